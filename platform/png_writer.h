@@ -1,0 +1,8 @@
+// Writes RGB565 pictures as 8-bit RGB PNG files (frame dumps, contact sheets).
+#pragma once
+
+#include <cstdint>
+
+// Pixels are width x height RGB565 values, row-major. Returns false when the
+// file cannot be written; a failed write leaves no partial file behind.
+bool WritePng(const char* path, int width, int height, const uint16_t* pixels);
