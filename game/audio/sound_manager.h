@@ -1,0 +1,53 @@
+// The game's single entry point to audio: effects by sound id, music, the
+// user's volumes and the settings file "zentravok.cfg".
+#pragma once
+
+#include <cstdint>
+
+// The settings file's exact 16-byte layout (little-endian).
+struct Settings {
+  int32_t soundVolume = 128;
+  int32_t musicVolume = 256;
+  uint8_t swapStereo = 0;
+  uint8_t padding[3] = {0, 0, 0};
+  int32_t highestLevel = 0;
+};
+static_assert(sizeof(Settings) == 16, "the settings file is 16 bytes");
+
+class CSoundManager {
+ public:
+  static CSoundManager* Instance();
+
+  // Reads the settings and opens the sound output; false when it cannot.
+  bool Init();
+  // Saves the settings and closes the sound output.
+  void Shutdown();
+  // Feeds the sound output; called on every pass of every loop.
+  void Update();
+
+  void Play(int id, int left, int right, int priority);
+  void PlayAt(int id, int column, int row, int priority);
+  void PlayMusic(int id);
+  void StopMusic();
+  // Blocks while the music volume ramps up from 0 (about 1.3 s at 256).
+  void PlayMusicFadeIn(int id);
+
+  void SetMusicVolume(int value);
+  void SetSoundVolume(int value);
+  void SoundVolumeUp();
+  void SoundVolumeDown();
+  void SetSwapStereo(int flag);
+  void ToggleSwapStereo();
+
+  void LoadSettings();
+  void SaveSettings();
+
+  int32_t musicVolume = 256;
+  uint8_t swapStereo = 0;
+  int32_t musicState = -1;
+  int32_t soundVolume = 128;
+  Settings settings;
+
+ private:
+  CSoundManager() = default;
+};
