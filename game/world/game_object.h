@@ -1,0 +1,64 @@
+// The base of everything that lives in the arena. Positions are in 1/8 pixel:
+// pixel = value >> 3, cell = value >> 6; a position is the top-left corner of
+// the object's 8 x 8 sprite.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/image.h"
+
+class CGameObject {
+ public:
+  CGameObject() = default;
+  CGameObject(const CGameObject&) = delete;
+  CGameObject& operator=(const CGameObject&) = delete;
+  virtual ~CGameObject() = default;
+
+  virtual void Reset() = 0;
+  virtual void Update() = 0;
+  virtual void Draw();
+  virtual void Kill(int killer);
+  virtual void OnCollide(CGameObject* other);
+  virtual void OnHit(CGameObject* hitter);
+
+  // One step of speed along dir; false (and no movement) when a wall is ahead
+  // at a cell corner.
+  bool StepForward();
+  // The first overlapping object, after both objects' OnCollide with each other.
+  CGameObject* CheckCollision();
+  bool NeedsRefile() const;
+  void PositionAhead(uint32_t direction, int32_t* outX, int32_t* outY) const;
+  void WrapOrClamp();
+  void ClampToTutorialBox();
+  bool IsAligned() const { return (x & 0x38) == 0 && (y & 0x38) == 0; }
+  void UpdateOrbitSpacing() { orbitSpacing = disks > 1 ? static_cast<int32_t>(32u / disks) : 0; }
+
+  int32_t kind = 0;
+  uint8_t dead = 0;
+  uint32_t scoreValue = 0;
+  int32_t hiddenTimer = 0;
+  int32_t freezeTimer = 0;
+  uint32_t dir = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t prevX = 0;
+  int32_t prevY = 0;
+  uint32_t frame = 0;
+  int32_t hp = 0;
+  uint32_t disks = 0;
+  int32_t speed = 0;
+  uint32_t maxSpeed = 0;
+  uint32_t cooldown = 60;
+  uint32_t reload = 60;
+  uint32_t minReload = 60;
+  int32_t deathSound = -1;
+  uint32_t damage = 0;
+  uint32_t owner = 0;
+  uint32_t invulnerableTimer = 0;
+  uint16_t burstColours[4] = {0, 0, 0, 0};
+  uint8_t pendingPlacement = 1;
+  int32_t materialiseTimer = 0;
+  const Image* images[4][3] = {};
+  int32_t orbitSpacing = 0;
+  int32_t orbitPhase = 0;
+};

@@ -1,0 +1,66 @@
+// Owns every live world object and runs them: one update pass per tick, one
+// draw pass per displayed frame. Beside the list it keeps a grid of 40 x 29
+// cells in which each active object is filed under the cells its sprite covers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/world/object_set.h"
+#include "platform/graphics.h"
+
+class CGameObject;
+
+struct GridCell {
+  int column;
+  int row;
+};
+
+class CObjectManager {
+ public:
+  static CObjectManager* Instance();
+
+  void Add(CGameObject* object);
+  void UpdateAll();
+  void DrawAll();
+  // Destroys every object except, when all is false, the player, and empties
+  // the list and the grid.
+  void Clear(bool all);
+
+  // The 1, 2 or 4 cells an 8 x 8 sprite at (x, y) covers, column-major, with
+  // wrap at the right and bottom edges. Returns how many.
+  static int CoveredCells(int32_t x, int32_t y, GridCell out[4]);
+  static bool Overlap(const CGameObject* a, const CGameObject* b);
+
+  CGameObject* FirstOverlap(const CGameObject* object) const;
+  CGameObject* FirstOverlapAnywhere(const CGameObject* object) const;
+  CGameObject* FirstInCell(int column, int row) const;
+  void FileInGrid(CGameObject* object, int32_t x, int32_t y, bool remove);
+  void FileInGrid(CGameObject* object, bool remove);
+  int CollectCell(int column, int row, CObjectSet* result, bool clearFirst) const;
+  int CollectArea(int column, int row, int radius, CObjectSet* result, bool clearFirst) const;
+  // Puts the object on a random free cell nothing overlaps. On a map where no
+  // such cell is found the object is destroyed and left out; returns whether
+  // it was placed.
+  bool PlaceRandom(CGameObject* object, bool add);
+  // Puts the object near a cell (widening the search) and adds it; an object
+  // for which no place is found is destroyed. Returns whether it was added.
+  bool PlaceNear(int column, int row, int radius, CGameObject* object);
+  void KillAll(bool keepDisks);
+
+  // Objects in the list, in list order (entries of objects removed during
+  // the running pass are null until the pass ends).
+  const std::vector<CGameObject*>& Objects() const { return objects; }
+  const CObjectSet& Cell(int column, int row) const { return grid[column][row]; }
+
+  int32_t monsterCount = 0;
+
+ private:
+  CObjectManager();
+  void Compact();
+
+  CObjectSet grid[kMapColumns][kMapRows];
+  std::vector<CGameObject*> objects;
+  bool inPass = false;
+  bool holes = false;
+};
