@@ -1,0 +1,298 @@
+#include "platform/draw.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/hardware.h"
+
+namespace {
+
+inline bool Inside(int x, int y) {
+  return static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&
+         static_cast<unsigned>(y) < static_cast<unsigned>(kScreenHeight);
+}
+
+inline int ClampTo(int value, int maximum) {
+  return value < 0 ? 0 : (value > maximum ? maximum : value);
+}
+
+// The part of [start, start + length) that lies in [0, limit); empty when
+// low >= high. Wide arithmetic so that no argument can overflow.
+inline void ClipSpan(int start, int length, int limit, int& low, int& high) {
+  const long long end = static_cast<long long>(start) + length;
+  low = start < 0 ? 0 : start;
+  high = end > limit ? limit : static_cast<int>(end);
+}
+
+// Additive blend: the colour plus the old pixel dimmed by the shift, each
+// channel saturating.
+inline uint16_t Blend(uint16_t old, uint16_t colour, unsigned shift) {
+  unsigned red = (colour >> 11) + ((old >> 11) >> shift);
+  unsigned green = ((colour >> 5) & 63u) + (((old >> 5) & 63u) >> shift);
+  unsigned blue = (colour & 31u) + ((old & 31u) >> shift);
+  if (red > 31u) red = 31u;
+  if (green > 63u) green = 63u;
+  if (blue > 31u) blue = 31u;
+  return static_cast<uint16_t>((red << 11) | (green << 5) | blue);
+}
+
+// One anti-aliased pixel: weight W of 64 of the colour over 63 - W of 64 of
+// the old pixel, each term rounded down on its own.
+inline uint16_t Weighted(uint16_t old, uint16_t colour, unsigned weight) {
+  const unsigned colourScale = 4u * weight;
+  unsigned red = (((colour >> 11) << 8) * colourScale) >> 16;
+  unsigned green = ((((colour >> 5) & 63u) << 8) * colourScale) >> 16;
+  unsigned blue = (((colour & 31u) << 8) * colourScale) >> 16;
+  // A black background adds nothing, and most lines are drawn over black.
+  if (old != 0) {
+    const unsigned oldScale = 4u * (63u - weight);
+    red += (((old >> 11) << 8) * oldScale) >> 16;
+    green += ((((old >> 5) & 63u) << 8) * oldScale) >> 16;
+    blue += (((old & 31u) << 8) * oldScale) >> 16;
+  }
+  return static_cast<uint16_t>((red << 11) | (green << 5) | blue);
+}
+
+inline void PlotWeighted(uint16_t* pixel, uint16_t colour, unsigned weight) {
+  *pixel = Weighted(*pixel, colour, weight);
+}
+
+// Moves one channel, scaled by 32, toward its target by the shifted distance.
+inline int TintChannel(int value, int target, unsigned shift) {
+  if (value > target) return value - ((value - target) >> shift);
+  return value + ((target - value) >> shift);
+}
+
+}  // namespace
+
+void PutPixel(int x, int y, uint16_t colour, uint16_t* buffer) {
+  if (Inside(x, y)) buffer[y * kScreenWidth + x] = colour;
+}
+
+uint16_t GetPixel(int x, int y, const uint16_t* buffer) {
+  return Inside(x, y) ? buffer[y * kScreenWidth + x] : 0;
+}
+
+void BlendPixel(int x, int y, uint16_t colour, unsigned shift, uint16_t* buffer) {
+  if (!Inside(x, y)) return;
+  uint16_t* pixel = buffer + y * kScreenWidth + x;
+  *pixel = Blend(*pixel, colour, shift);
+}
+
+void TintPixel(int x, int y, unsigned shift, uint16_t* buffer, int targetRed, int targetGreen,
+               int targetBlue) {
+  if (!Inside(x, y)) return;
+  const unsigned old = buffer[y * kScreenWidth + x];
+  const int red = TintChannel(static_cast<int>(old >> 11) * 32, targetRed, shift);
+  const int green = TintChannel(static_cast<int>(old & 0x07E0u), targetGreen, shift);
+  const int blue = TintChannel(static_cast<int>(old & 31u) * 32, targetBlue, shift);
+  // Masks keep a target beyond its channel's range from spilling into the
+  // next channel.
+  const unsigned tinted = ((static_cast<unsigned>(red >> 5) & 31u) << 11) |
+                          (static_cast<unsigned>(green) & 0x07E0u) |
+                          (static_cast<unsigned>(blue >> 5) & 31u);
+  PutPixel(x, y, static_cast<uint16_t>(tinted), buffer);
+}
+
+void DrawLine(int x0, int y0, int x1, int y1, uint16_t colour, uint16_t* buffer) {
+  x0 = ClampTo(x0, kScreenWidth - 1);
+  x1 = ClampTo(x1, kScreenWidth - 1);
+  y0 = ClampTo(y0, kScreenHeight - 1);
+  y1 = ClampTo(y1, kScreenHeight - 1);
+  const int dx = std::abs(x1 - x0);
+  const int sx = x1 >= x0 ? 1 : -1;
+  const int dy = std::abs(y1 - y0);
+  const int sy = y1 >= y0 ? 1 : -1;
+  // Both endpoints are on the screen and the steps never pass them, so the
+  // plots need no test.
+  uint16_t* pixel = buffer + y0 * kScreenWidth + x0;
+  const int rowStep = sy * kScreenWidth;
+  *pixel = colour;
+  if (2 * dy < 2 * dx) {
+    int err = 2 * dy - dx;
+    while (x0 != x1) {
+      x0 += sx;
+      pixel += sx;
+      if (err >= 0) {
+        pixel += rowStep;
+        err -= 2 * dx;
+      }
+      *pixel = colour;
+      err += 2 * dy;
+    }
+  } else {
+    int err = 2 * dx - dy;
+    while (y0 != y1) {
+      y0 += sy;
+      pixel += rowStep;
+      if (err >= 0) {
+        pixel += sx;
+        err -= 2 * dy;
+      }
+      *pixel = colour;
+      err += 2 * dx;
+    }
+  }
+}
+
+void DrawSmoothLine(int x0, int y0, int x1, int y1, uint16_t colour, uint16_t* buffer) {
+  x0 = ClampTo(x0, kScreenWidth - 1);
+  x1 = ClampTo(x1, kScreenWidth - 1);
+  y0 = ClampTo(y0, kScreenHeight - 1);
+  y1 = ClampTo(y1, kScreenHeight - 1);
+  if (y0 > y1) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  uint16_t* pixel = buffer + y0 * kScreenWidth + x0;
+  *pixel = colour;
+  int dx = x1 - x0;
+  int xdir = 1;
+  if (dx < 0) {
+    xdir = -1;
+    dx = -dx;
+  }
+  const int dy = y1 - y0;
+
+  if (dy == 0) {
+    for (int i = 0; i < dx; ++i) *(pixel += xdir) = colour;
+    return;
+  }
+  if (dx == 0) {
+    for (int i = 0; i < dy; ++i) *(pixel += kScreenWidth) = colour;
+    return;
+  }
+  if (dx == dy) {
+    const int step = kScreenWidth + xdir;
+    for (int i = 0; i < dx; ++i) *(pixel += step) = colour;
+    return;
+  }
+
+  // The accumulator's wrap at 65536 is the step of the minor axis; its top
+  // six bits are how far the line has moved toward the next pixel.
+  uint16_t error = 0;
+  if (dy > dx) {
+    const uint16_t adjust =
+        static_cast<uint16_t>((static_cast<uint32_t>(dx) << 16) / static_cast<uint32_t>(dy));
+    for (int i = 1; i < dy; ++i) {
+      pixel += kScreenWidth;
+      const uint16_t next = static_cast<uint16_t>(error + adjust);
+      if (next < error) pixel += xdir;
+      error = next;
+      const unsigned weight = error >> 10;
+      PlotWeighted(pixel, colour, 63u - weight);
+      PlotWeighted(pixel + xdir, colour, weight);
+    }
+  } else {
+    const uint16_t adjust =
+        static_cast<uint16_t>((static_cast<uint32_t>(dy) << 16) / static_cast<uint32_t>(dx));
+    for (int i = 1; i < dx; ++i) {
+      pixel += xdir;
+      const uint16_t next = static_cast<uint16_t>(error + adjust);
+      if (next < error) pixel += kScreenWidth;
+      error = next;
+      const unsigned weight = error >> 10;
+      PlotWeighted(pixel, colour, 63u - weight);
+      PlotWeighted(pixel + kScreenWidth, colour, weight);
+    }
+  }
+  buffer[y1 * kScreenWidth + x1] = colour;
+}
+
+void DrawCircle(int cx, int cy, int radius, uint16_t colour, uint16_t* buffer) {
+  PutPixel(cx, cy + radius, colour, buffer);
+  PutPixel(cx, cy - radius, colour, buffer);
+  PutPixel(cx + radius, cy, colour, buffer);
+  PutPixel(cx - radius, cy, colour, buffer);
+  int d = (5 - 4 * radius) >> 2;
+  int x = 0;
+  int y = radius;
+  while (x < y) {
+    ++x;
+    if (d < 0) {
+      d += 2 * x + 1;
+    } else {
+      --y;
+      d += 2 * (x - y) + 2;
+    }
+    if (x < y) {
+      PutPixel(cx + x, cy + y, colour, buffer);
+      PutPixel(cx - x, cy + y, colour, buffer);
+      PutPixel(cx + x, cy - y, colour, buffer);
+      PutPixel(cx - x, cy - y, colour, buffer);
+      PutPixel(cx + y, cy + x, colour, buffer);
+      PutPixel(cx - y, cy + x, colour, buffer);
+      PutPixel(cx + y, cy - x, colour, buffer);
+      PutPixel(cx - y, cy - x, colour, buffer);
+    } else if (x == y) {
+      PutPixel(cx + x, cy + y, colour, buffer);
+      PutPixel(cx - x, cy + y, colour, buffer);
+      PutPixel(cx + x, cy - y, colour, buffer);
+      PutPixel(cx - x, cy - y, colour, buffer);
+    }
+  }
+}
+
+void FillRect(int x, int y, int width, int height, uint16_t colour, uint16_t* buffer) {
+  int left, right, top, bottom;
+  ClipSpan(x, width, kScreenWidth, left, right);
+  ClipSpan(y, height, kScreenHeight, top, bottom);
+  if (left >= right || top >= bottom) return;
+  for (int row = top; row < bottom; ++row) {
+    uint16_t* line = buffer + row * kScreenWidth;
+    std::fill(line + left, line + right, colour);
+  }
+}
+
+void FillRectBlend(int x, int y, int width, int height, uint16_t colour, unsigned shift,
+                   uint16_t* buffer) {
+  int left, right, top, bottom;
+  ClipSpan(x, width, kScreenWidth, left, right);
+  ClipSpan(y, height, kScreenHeight, top, bottom);
+  if (left >= right || top >= bottom) return;
+  for (int row = top; row < bottom; ++row) {
+    uint16_t* line = buffer + row * kScreenWidth;
+    for (int column = left; column < right; ++column)
+      line[column] = Blend(line[column], colour, shift);
+  }
+}
+
+void FillRectBlendCentred(int cx, int cy, int width, int height, uint16_t colour, unsigned shift,
+                          uint16_t* buffer) {
+  FillRectBlend(cx - width / 2, cy - height / 2, width, height, colour, shift, buffer);
+}
+
+void DrawRect(int x, int y, int width, int height, uint16_t colour, uint16_t* buffer) {
+  DrawLine(x, y, x + width, y, colour, buffer);
+  DrawLine(x, y + height, x + width, y + height, colour, buffer);
+  DrawLine(x, y, x, y + height, colour, buffer);
+  DrawLine(x + width, y, x + width, y + height, colour, buffer);
+}
+
+void DrawRectBlend(int x, int y, int width, int height, uint16_t colour, unsigned shift,
+                   uint16_t* buffer) {
+  const int bottom = y + height - 1;
+  const int right = x + width - 1;
+  for (int i = x; i <= right; ++i) {
+    BlendPixel(i, y, colour, shift, buffer);
+    BlendPixel(i, bottom, colour, shift, buffer);
+  }
+  for (int j = y + 1; j <= bottom - 1; ++j) {
+    BlendPixel(x, j, colour, shift, buffer);
+    BlendPixel(right, j, colour, shift, buffer);
+  }
+}
+
+void DrawRectBlendCentred(int cx, int cy, int width, int height, uint16_t colour, unsigned shift,
+                          uint16_t* buffer) {
+  DrawRectBlend(cx - width / 2, cy - height / 2, width, height, colour, shift, buffer);
+}
+
+void DrawPanel(int cx, int cy, int width, int height, uint16_t edge, uint16_t fill,
+               uint16_t* buffer) {
+  // The background shows through at an eighth of its strength.
+  constexpr unsigned kPanelShift = 3;
+  DrawRectBlendCentred(cx, cy, width, height, edge, kPanelShift, buffer);
+  DrawRectBlendCentred(cx, cy, width - 2, height - 2, edge, kPanelShift, buffer);
+  FillRectBlendCentred(cx, cy, width - 4, height - 4, fill, kPanelShift, buffer);
+}
