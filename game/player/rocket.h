@@ -11,4 +11,6 @@ class CRocket : public CBaseBullet {
   ~CRocket() override;
   void Reset() override;
   void Draw() override;
+  // The explosion (explosion.cpp).
+  void Kill(int killer) override;
 };
