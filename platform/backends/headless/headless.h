@@ -23,5 +23,11 @@ int LastFrameBuffer();
 
 // Bytes the virtual sound device has accepted since it was opened.
 uint64_t SoundBytesAccepted();
+// With false, SoundDeviceOpen fails as with --no-sound (default true).
+void SetSoundAvailable(bool available);
+
+// Outside a headless run (unit tests) ReturnToLauncher returns at once, as
+// when the launcher cannot be started; this counts those calls.
+uint32_t LauncherReturns();
 
 }  // namespace headless

@@ -1,0 +1,8 @@
+#include "platform/demo/demo.h"
+#include "platform/program.h"
+
+const ProgramInfo& ThisProgram() {
+  static const ProgramInfo info = {ProgramKind::Game, "platform-demo", "Zentravok platform demo",
+                                   RunPlatformDemo, WritePlatformDemoState};
+  return info;
+}
