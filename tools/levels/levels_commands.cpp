@@ -1,0 +1,172 @@
+#include "tools/levels/levels_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "game/world/levels_file.h"
+#include "platform/safe_file.h"
+#include "tools/levels/map_text.h"
+#include "tools/levels/maps_check.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMapSuffix = ".map";
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::string contents;
+  if (!ReadWholeFile(path, contents)) return false;
+  bytes.assign(contents.begin(), contents.end());
+  return true;
+}
+
+bool HasMapSuffix(const std::string& name) {
+  std::size_t n = std::char_traits<char>::length(kMapSuffix);
+  return name.size() > n && name.compare(name.size() - n, n, kMapSuffix) == 0;
+}
+
+// The .map files of `dir` in byte order of their names, which is play order.
+bool ListMapFiles(const std::string& dir, std::vector<fs::path>& files, std::ostream& err) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) {
+    err << dir << ": cannot read the directory: " << ec.message() << "\n";
+    return false;
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (HasMapSuffix(it->path().filename().string()) && it->is_regular_file(ec)) {
+      files.push_back(it->path());
+    }
+  }
+  if (ec) {
+    err << dir << ": cannot read the directory: " << ec.message() << "\n";
+    return false;
+  }
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
+  return true;
+}
+
+}  // namespace
+
+int PackLevels(const std::string& dir, const std::string& mapsFile, std::ostream& err) {
+  std::vector<fs::path> files;
+  if (!ListMapFiles(dir, files, err)) return 1;
+  if (files.size() > static_cast<std::size_t>(kMaxMaps)) {
+    err << dir << ": " << files.size() << " .map files, but maps.dat holds at most " << kMaxMaps
+        << " maps\n";
+    return 1;
+  }
+  if (files.empty()) err << dir << ": warning: no .map files; writing a file of 0 maps\n";
+
+  MapList maps;
+  bool ok = true;
+  for (const fs::path& file : files) {
+    std::string text, error;
+    auto map = std::make_unique<MapRecord>();
+    if (!ReadWholeFile(file.string(), text)) {
+      err << file.string() << ": cannot read the file\n";
+      ok = false;
+    } else if (!ParseMapText(text, file.string(), *map, error)) {
+      err << error << "\n";
+      ok = false;
+    }
+    maps.push_back(std::move(map));
+  }
+  if (!ok) return 1;
+  if (!WriteMaps(maps, mapsFile.c_str())) {
+    err << mapsFile << ": cannot write the file; nothing was changed\n";
+    return 1;
+  }
+  return 0;
+}
+
+int UnpackLevels(const std::string& mapsFile, const std::string& dir, std::ostream& err) {
+  std::vector<uint8_t> bytes;
+  if (!ReadBytes(mapsFile, bytes)) {
+    err << mapsFile << ": cannot read the file\n";
+    return 1;
+  }
+  MapsReport report = CheckMapsData(bytes);
+  for (const MapsFinding& f : report.findings) {
+    // A damaged file unpacks to what the game would play; say what is lost.
+    if (f.problem == MapsProblem::kFileShort || f.problem == MapsProblem::kFileLong) {
+      err << mapsFile << ": warning: " << f.text << "\n";
+    }
+  }
+  MapList maps = DecodeMapsData(bytes);
+
+  std::error_code ec;
+  fs::create_directory(dir, ec);
+  if (ec || !fs::is_directory(dir, ec)) {
+    err << dir << ": cannot create the directory\n";
+    return 1;
+  }
+  // Unpacking beside older maps would mix two level sets in one play order.
+  std::vector<fs::path> existing;
+  if (!ListMapFiles(dir, existing, err)) return 1;
+  if (!existing.empty()) {
+    err << dir << ": already holds .map files; unpack into an empty directory\n";
+    return 1;
+  }
+
+  const int width = maps.size() > 99 ? 3 : 2;
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%0*d.map", width, static_cast<int>(i) + 1);
+    std::string path = (fs::path(dir) / name).string();
+    std::string text = FormatMapText(
+        *maps[i], "map " + std::to_string(i + 1) + " of " + std::to_string(maps.size()));
+    if (!WriteFileSafely(path.c_str(), text.data(), text.size())) {
+      err << path << ": cannot write the file\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& err) {
+  std::vector<uint8_t> bytes;
+  if (!ReadBytes(mapsFile, bytes)) {
+    err << mapsFile << ": cannot read the file\n";
+    return 1;
+  }
+  MapsReport report = CheckMapsData(bytes);
+  std::string maps = std::to_string(report.mapCount) + (report.mapCount == 1 ? " map" : " maps");
+  if (report.findings.empty()) {
+    out << mapsFile << ": ok, " << maps
+        << ": start cells free, creature ids known, all floor reachable\n";
+    return 0;
+  }
+  int badMaps = 0, lastMap = 0;
+  for (const MapsFinding& f : report.findings) {
+    out << mapsFile << ": ";
+    if (f.mapNumber > 0) out << "map " << f.mapNumber << ": ";
+    out << f.text << "\n";
+    if (f.mapNumber > 0 && f.mapNumber != lastMap) ++badMaps;
+    lastMap = f.mapNumber;
+  }
+  std::size_t n = report.findings.size();
+  out << mapsFile << ": " << n << (n == 1 ? " problem" : " problems") << ", " << badMaps << " of "
+      << maps << " affected (maps count from 1 as the editor shows them; columns and rows "
+      << "from 0 as in the .map files)\n";
+  return 1;
+}

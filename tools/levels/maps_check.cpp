@@ -1,0 +1,155 @@
+#include "tools/levels/maps_check.h"
+
+#include <algorithm>
+
+#include "tools/levels/creature_names.h"
+
+namespace {
+
+struct Cell {
+  int column, row;
+};
+
+constexpr Cell kStartCell{1, 1};
+constexpr Cell kOtherProtectedCells[] = {{38, 1}, {1, 27}, {38, 27}};
+
+std::string CellText(Cell cell) {
+  return "(column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row) + ")";
+}
+
+std::string TileText(uint8_t tile) {
+  if (tile >= 1 && tile <= 4) return "a wall of kind " + std::to_string(tile);
+  return "an invisible wall (value " + std::to_string(tile) + ")";
+}
+
+bool IsFloor(const MapRecord& map, Cell cell) {
+  return map.tiles[TileIndex(cell.column, cell.row)] == 0;
+}
+
+// Ships move cell to cell in four directions, and the arena wraps at its
+// edges, so a corridor leaving column 39 goes on in column 0.
+int CountUnreachableFloor(const MapRecord& map, Cell& example) {
+  std::vector<bool> seen(kMapTiles, false);
+  std::vector<Cell> todo{kStartCell};
+  seen[TileIndex(kStartCell.column, kStartCell.row)] = true;
+  while (!todo.empty()) {
+    Cell cell = todo.back();
+    todo.pop_back();
+    const Cell next[4] = {{(cell.column + kMapColumns - 1) % kMapColumns, cell.row},
+                          {cell.column, (cell.row + kMapRows - 1) % kMapRows},
+                          {(cell.column + 1) % kMapColumns, cell.row},
+                          {cell.column, (cell.row + 1) % kMapRows}};
+    for (Cell n : next) {
+      int index = TileIndex(n.column, n.row);
+      if (seen[index] || map.tiles[index] != 0) continue;
+      seen[index] = true;
+      todo.push_back(n);
+    }
+  }
+  int unreachable = 0;
+  for (int r = 0; r < kMapRows; ++r) {
+    for (int c = 0; c < kMapColumns; ++c) {
+      if (seen[TileIndex(c, r)] || !IsFloor(map, {c, r})) continue;
+      if (unreachable++ == 0) example = {c, r};
+    }
+  }
+  return unreachable;
+}
+
+void CheckMap(const MapRecord& map, int number, std::vector<MapsFinding>& findings) {
+  auto add = [&](MapsProblem problem, const std::string& text) {
+    findings.push_back({problem, number, text});
+  };
+  bool startFree = IsFloor(map, kStartCell);
+  if (!startFree) {
+    add(MapsProblem::kStartCellBlocked,
+        "the player's start cell " + CellText(kStartCell) + " is " +
+            TileText(map.tiles[TileIndex(kStartCell.column, kStartCell.row)]) +
+            "; the player cannot enter the level");
+  }
+  for (Cell cell : kOtherProtectedCells) {
+    if (IsFloor(map, cell)) continue;
+    add(MapsProblem::kProtectedCellBlocked,
+        "protected cell " + CellText(cell) + " is " +
+            TileText(map.tiles[TileIndex(cell.column, cell.row)]) +
+            "; the editor keeps these four corner cells free and cannot clear it");
+  }
+  if (map.creatureCount > kCreatureSlots) {
+    add(MapsProblem::kCreatureCountAbove8,
+        "creature count is " + std::to_string(map.creatureCount) +
+            " but a map has 8 creature ids; the game uses the 8");
+  }
+  for (int i = 0; i < map.UsedCreatureCount(); ++i) {
+    int id = map.creatureIds[i];
+    if (CreatureName(id)) continue;
+    add(MapsProblem::kUnknownCreatureId,
+        "creature id " + std::to_string(i + 1) + " of " + std::to_string(map.UsedCreatureCount()) +
+            " is " + std::to_string(id) +
+            ", which the game cannot create (it knows 0..15 and 22); that share of every "
+            "wave never arrives");
+  }
+  int floor = static_cast<int>(std::count(map.tiles, map.tiles + kMapTiles, 0));
+  if (floor == 0) {
+    add(MapsProblem::kNoFloor,
+        "no floor cell at all: disks and creatures can never be placed and the game hangs");
+  } else if (startFree) {
+    Cell example{0, 0};
+    int unreachable = CountUnreachableFloor(map, example);
+    if (unreachable > 0) {
+      add(MapsProblem::kUnreachableFloor,
+          std::to_string(unreachable) + " floor cell" + (unreachable == 1 ? "" : "s") +
+              " cannot be reached from the start cell, for example " + CellText(example) +
+              "; disks placed there cannot be collected");
+    }
+  }
+}
+
+}  // namespace
+
+MapList DecodeMapsData(const std::vector<uint8_t>& bytes) {
+  MapList maps;
+  std::size_t count = bytes.empty() ? 0 : bytes[0];
+  std::size_t complete = bytes.empty() ? 0 : (bytes.size() - 1) / kMapRecordBytes;
+  for (std::size_t i = 0; i < std::min(count, complete); ++i) {
+    auto map = std::make_unique<MapRecord>();
+    DecodeMapRecord(bytes.data() + 1 + i * kMapRecordBytes, *map);
+    maps.push_back(std::move(map));
+  }
+  return maps;
+}
+
+MapsReport CheckMapsData(const std::vector<uint8_t>& bytes) {
+  MapsReport report;
+  MapList maps = DecodeMapsData(bytes);
+  report.mapCount = static_cast<int>(maps.size());
+  auto fileFinding = [&](MapsProblem problem, const std::string& text) {
+    report.findings.push_back({problem, 0, text});
+  };
+
+  if (bytes.empty()) {
+    fileFinding(MapsProblem::kNoMaps, "the file is empty; the game plays its tutorial arena");
+  } else {
+    std::size_t count = bytes[0];
+    std::size_t expected = 1 + count * kMapRecordBytes;
+    if (count == 0) {
+      fileFinding(MapsProblem::kNoMaps,
+                  "the file holds no maps; the game plays its tutorial arena");
+    }
+    if (bytes.size() < expected) {
+      fileFinding(MapsProblem::kFileShort,
+                  "the file is " + std::to_string(bytes.size()) + " bytes but its " +
+                      std::to_string(count) + " maps need " + std::to_string(expected) +
+                      "; the game reads only the " + std::to_string(maps.size()) + " complete map" +
+                      (maps.size() == 1 ? "" : "s"));
+    } else if (bytes.size() > expected) {
+      fileFinding(MapsProblem::kFileLong,
+                  "the file has " + std::to_string(bytes.size() - expected) + " bytes after its " +
+                      std::to_string(count) +
+                      " maps; the game ignores them and the editor drops them when it saves");
+    }
+  }
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    CheckMap(*maps[i], static_cast<int>(i) + 1, report.findings);
+  }
+  return report;
+}
