@@ -33,6 +33,6 @@ constexpr int32_t kKindEgg = 24;
 // Shots, the player, disks and eggs do not count as monsters for the spawn
 // schedule; grenades and dummies do.
 constexpr bool CountsAsMonster(int32_t kind) {
-  return kind != kKindBullet && kind != kKindSpit && kind != kKindTeleBolt &&
-         kind != kKindRocket && kind != kKindPlayer && kind != kKindDisk && kind != kKindEgg;
+  return kind != kKindBullet && kind != kKindSpit && kind != kKindTeleBolt && kind != kKindRocket &&
+         kind != kKindPlayer && kind != kKindDisk && kind != kKindEgg;
 }

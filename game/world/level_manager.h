@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "game/world/levels_file.h"
-#include "platform/graphics.h"
 
 class CGameObject;
 
@@ -40,7 +39,7 @@ class CLevelManager {
 
   uint8_t extraLifeGiven = 0;
   int32_t level = -16;
-  int32_t cells[kMapCells] = {};
+  int32_t cells[kMapTiles] = {};
   const MapRecord* currentMap = nullptr;
   int32_t spawnedInWave = 0;
   int32_t waveTarget = 0;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/world/object_set.h"
-#include "platform/graphics.h"
 
 class CGameObject;
 
@@ -18,6 +17,9 @@ struct GridCell {
 
 class CObjectManager {
  public:
+  static constexpr int kColumns = 40;
+  static constexpr int kRows = 29;
+
   static CObjectManager* Instance();
 
   void Add(CGameObject* object);
@@ -57,10 +59,12 @@ class CObjectManager {
 
  private:
   CObjectManager();
+  void Destroy(CGameObject* object);
   void Compact();
 
-  CObjectSet grid[kMapColumns][kMapRows];
+  CObjectSet grid[kColumns][kRows];
   std::vector<CGameObject*> objects;
   bool inPass = false;
   bool holes = false;
+  bool clearedInPass = false;
 };
