@@ -1,0 +1,46 @@
+# Cross build for the GP2X console:
+#   cmake -S . -B build-gp2x -DCMAKE_TOOLCHAIN_FILE=cmake/gp2x.cmake \
+#         -DGP2X_TOOLCHAIN_PREFIX=/opt/open2x/bin/arm-open2x-linux-
+#
+# Expects a GCC cross toolchain for ARM Linux whose tools are named
+# <prefix>gcc and <prefix>g++. GP2X_TOOLCHAIN_PREFIX (cache variable or
+# environment variable) is that prefix including the trailing dash, with or
+# without a directory; it defaults to "arm-linux-" on the PATH. The compiler
+# must know C++17 (GCC 7 or later), and its C library must run on the
+# console's Linux 2.4 kernel: the classic open2x toolchains are too old for
+# C++17, so a crosstool-NG build (uClibc-ng or an old glibc) is the usual
+# choice. GP2X_SYSROOT may name the toolchain's sysroot. Programs are linked
+# statically, so nothing needs installing on the console but the executables
+# and maps.dat.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+
+if(NOT DEFINED GP2X_TOOLCHAIN_PREFIX)
+  if(DEFINED ENV{GP2X_TOOLCHAIN_PREFIX})
+    set(GP2X_TOOLCHAIN_PREFIX "$ENV{GP2X_TOOLCHAIN_PREFIX}")
+  else()
+    set(GP2X_TOOLCHAIN_PREFIX "arm-linux-")
+  endif()
+endif()
+set(GP2X_TOOLCHAIN_PREFIX "${GP2X_TOOLCHAIN_PREFIX}" CACHE STRING "Prefix of the ARM cross tools")
+# try_compile projects run this file again and need the prefix too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GP2X_TOOLCHAIN_PREFIX GP2X_SYSROOT)
+
+set(CMAKE_C_COMPILER "${GP2X_TOOLCHAIN_PREFIX}gcc")
+set(CMAKE_CXX_COMPILER "${GP2X_TOOLCHAIN_PREFIX}g++")
+
+if(GP2X_SYSROOT)
+  set(CMAKE_SYSROOT "${GP2X_SYSROOT}")
+  set(CMAKE_FIND_ROOT_PATH "${GP2X_SYSROOT}")
+endif()
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The console's core is an ARM920T (ARMv4T).
+set(CMAKE_C_FLAGS_INIT "-mcpu=arm920t")
+set(CMAKE_CXX_FLAGS_INIT "-mcpu=arm920t")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+set(ZV_GP2X ON CACHE BOOL "Cross build for the console" FORCE)
