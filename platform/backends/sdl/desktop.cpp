@@ -1,0 +1,179 @@
+#include "platform/backends/sdl/desktop.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backends/sdl/desktop_buttons.h"
+#include "platform/hardware.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kDefaultScale = 3;
+
+const char* programName = "zentravok";
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+bool frameShown = false;
+int closeRequests = 0;
+long smokeFrames = 0;  // 0: no smoke-test limit
+long framesShown = 0;
+
+bool Fail(const char* what) {
+  std::fprintf(stderr, "%s: %s: %s\n", programName, what, SDL_GetError());
+  return false;
+}
+
+// The largest scale up to the default that fits the desktop.
+int WindowScale() {
+  SDL_Rect usable;
+  int scale = kDefaultScale;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h)) {
+      --scale;
+    }
+  }
+  return scale;
+}
+
+bool OpenWindow(const char* title) {
+  // Sharp pixels, and no waiting for the monitor: the program paces itself
+  // at the console's frame rate whatever the refresh rate.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  const int scale = WindowScale();
+  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) return Fail("cannot open a window");
+  SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) return Fail("cannot draw into the window");
+  if (SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0 ||
+      SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
+    return Fail("cannot scale the window");
+  }
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                              kScreenWidth, kScreenHeight);
+  if (texture == nullptr) return Fail("cannot create the frame texture");
+  RedrawWindow();
+  return true;
+}
+
+// ZV_SMOKE_FRAMES=N is a smoke-test aid: from the N-th shown frame on, every
+// frame asks the program to close, as the window's close button does.
+void ReadSmokeFrames() {
+  const char* text = std::getenv("ZV_SMOKE_FRAMES");
+  if (text == nullptr) return;
+  char* end = nullptr;
+  errno = 0;
+  const long frames = std::strtol(text, &end, 10);
+  if (errno == 0 && end != text && *end == '\0' && frames > 0) smokeFrames = frames;
+}
+
+}  // namespace
+
+bool OpenDesktop(const ProgramInfo& program) {
+  if (window != nullptr) return true;
+  if (program.name != nullptr) programName = program.name;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no display");
+  // Without pad support the keyboard still works.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (!OpenWindow(program.windowTitle != nullptr ? program.windowTitle : "Zentravok")) {
+    ShutDown();
+    return false;
+  }
+  // Letter keys are buttons here, not text: keep input methods out of the way.
+  SDL_StopTextInput();
+  ReadSmokeFrames();
+  return true;
+}
+
+bool DesktopOpen() {
+  return window != nullptr;
+}
+
+void CloseWindow() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  frameShown = false;
+}
+
+void ShutDown() {
+  CloseAllPads();
+  CloseWindow();
+  SDL_Quit();
+}
+
+void ShowFrame(const uint16_t* frame) {
+  if (texture == nullptr) return;
+  SDL_UpdateTexture(texture, nullptr, frame, kScreenWidth * 2);
+  frameShown = true;
+  RedrawWindow();
+}
+
+void RedrawWindow() {
+  if (renderer == nullptr) return;
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  if (frameShown) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
+
+void ToggleFullScreen() {
+  if (window == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  }
+  RedrawWindow();
+}
+
+void PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:  // the window's close button, or an interrupt from the terminal
+        if (closeRequests < INT_MAX) ++closeRequests;
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && IsFullScreenKey(event.key.keysym)) ToggleFullScreen();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          RedrawWindow();
+        }
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(event.cdevice.which);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void NoteFrameShown() {
+  ++framesShown;
+  if (smokeFrames > 0 && framesShown >= smokeFrames && closeRequests < INT_MAX) ++closeRequests;
+}
+
+bool TakeCloseRequest() {
+  if (closeRequests == 0) return false;
+  --closeRequests;
+  return true;
+}
+
+}  // namespace desktop

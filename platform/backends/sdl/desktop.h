@@ -1,0 +1,34 @@
+// The desktop machine behind the console operations: one SDL window, the
+// keyboard and game pads, and the requests the window's user makes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/program.h"
+
+namespace desktop {
+
+// Starts SDL and opens the program's window. Without a display, says so in
+// one line on stderr and returns false.
+bool OpenDesktop(const ProgramInfo& program);
+bool DesktopOpen();
+// Closes the window; sound may still be playing out.
+void CloseWindow();
+// Closes everything SDL holds.
+void ShutDown();
+
+// Shows a 320 x 240 RGB565 frame, and again when the window is uncovered or
+// resized.
+void ShowFrame(const uint16_t* frame);
+void RedrawWindow();
+void ToggleFullScreen();
+
+// Handles everything that happened to the window, keyboard and pads since the
+// last call. Called often, so the window stays responsive in long waits.
+void PumpEvents();
+
+// Counts one shown frame for ZV_SMOKE_FRAMES.
+void NoteFrameShown();
+bool TakeCloseRequest();
+
+}  // namespace desktop

@@ -1,0 +1,158 @@
+#include "platform/backends/sdl/desktop_buttons.h"
+
+#include <vector>
+
+#include "platform/backends/sdl/pad_contacts.h"
+#include "platform/input.h"
+
+namespace desktop {
+namespace {
+
+// Keys found by position: the stick and the keys whose meaning does not
+// depend on the layout.
+struct ScancodeBinding {
+  SDL_Scancode scancode;
+  int bit;
+};
+
+const ScancodeBinding kScancodeBindings[] = {
+    {SDL_SCANCODE_UP, kStickUp},
+    {SDL_SCANCODE_DOWN, kStickDown},
+    {SDL_SCANCODE_LEFT, kStickLeft},
+    {SDL_SCANCODE_RIGHT, kStickRight},
+    {SDL_SCANCODE_KP_8, kStickUp},
+    {SDL_SCANCODE_KP_2, kStickDown},
+    {SDL_SCANCODE_KP_4, kStickLeft},
+    {SDL_SCANCODE_KP_6, kStickRight},
+    {SDL_SCANCODE_KP_7, kStickUpLeft},
+    {SDL_SCANCODE_KP_9, kStickUpRight},
+    {SDL_SCANCODE_KP_1, kStickDownLeft},
+    {SDL_SCANCODE_KP_3, kStickDownRight},
+    {SDL_SCANCODE_SPACE, kButtonA},
+    {SDL_SCANCODE_LCTRL, kButtonA},
+    {SDL_SCANCODE_ESCAPE, kButtonStart},
+    {SDL_SCANCODE_TAB, kButtonSelect},
+    {SDL_SCANCODE_BACKSPACE, kButtonSelect},
+    {SDL_SCANCODE_KP_PLUS, kButtonVolUp},
+    {SDL_SCANCODE_KP_MINUS, kButtonVolDown},
+};
+
+// Alt+Enter switches full screen and is not also START.
+const SDL_Scancode kEnterKeys[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER};
+
+// Keys found by the symbol on them, so that A is A on every layout. "=" is
+// the unshifted "+" of many layouts.
+struct KeycodeBinding {
+  SDL_Keycode keycode;
+  int bit;
+};
+
+const KeycodeBinding kKeycodeBindings[] = {
+    {SDLK_a, kButtonA},        {SDLK_b, kButtonB},          {SDLK_x, kButtonX},
+    {SDLK_y, kButtonY},        {SDLK_l, kButtonL},          {SDLK_r, kButtonR},
+    {SDLK_PLUS, kButtonVolUp}, {SDLK_EQUALS, kButtonVolUp}, {SDLK_MINUS, kButtonVolDown},
+};
+
+// Pad buttons by position: the console has A on the left of its face
+// buttons, B on the right, X at the bottom and Y at the top. SDL names them
+// by position on an Xbox pad.
+struct PadBinding {
+  SDL_GameControllerButton button;
+  int bit;
+};
+
+const PadBinding kPadBindings[] = {
+    {SDL_CONTROLLER_BUTTON_X, kButtonA},
+    {SDL_CONTROLLER_BUTTON_B, kButtonB},
+    {SDL_CONTROLLER_BUTTON_A, kButtonX},
+    {SDL_CONTROLLER_BUTTON_Y, kButtonY},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kButtonL},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kButtonR},
+    {SDL_CONTROLLER_BUTTON_START, kButtonStart},
+    {SDL_CONTROLLER_BUTTON_BACK, kButtonSelect},
+};
+
+std::vector<SDL_GameController*> pads;
+
+SDL_JoystickID InstanceOf(SDL_GameController* pad) {
+  return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+}
+
+void SetContacts(InputLines& lines, uint8_t contacts) {
+  for (int k = 0; k < 8; ++k) {
+    if (contacts & (1u << k)) lines.set(kStickUp + k);
+  }
+}
+
+void ReadKeyboard(InputLines& lines) {
+  int keyCount = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&keyCount);
+  auto held = [&](SDL_Scancode scancode) {
+    return scancode > SDL_SCANCODE_UNKNOWN && scancode < keyCount && keys[scancode] != 0;
+  };
+  for (const ScancodeBinding& binding : kScancodeBindings) {
+    if (held(binding.scancode)) lines.set(binding.bit);
+  }
+  if ((SDL_GetModState() & KMOD_ALT) == 0) {
+    for (SDL_Scancode enter : kEnterKeys) {
+      if (held(enter)) lines.set(kButtonStart);
+    }
+  }
+  for (const KeycodeBinding& binding : kKeycodeBindings) {
+    if (held(SDL_GetScancodeFromKey(binding.keycode))) lines.set(binding.bit);
+  }
+}
+
+void ReadPad(InputLines& lines, SDL_GameController* pad) {
+  for (const PadBinding& binding : kPadBindings) {
+    if (SDL_GameControllerGetButton(pad, binding.button)) lines.set(binding.bit);
+  }
+  SetContacts(
+      lines, DpadContacts(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0,
+                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0,
+                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0,
+                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0));
+  SetContacts(lines, StickContacts(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                                   SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+}
+
+}  // namespace
+
+InputLines ReadInputLines() {
+  InputLines lines;
+  ReadKeyboard(lines);
+  for (SDL_GameController* pad : pads) ReadPad(lines, pad);
+  return lines;
+}
+
+void OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (SDL_GameController* pad : pads) {
+    if (InstanceOf(pad) == instance) return;  // already open
+  }
+  if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads.push_back(pad);
+}
+
+void ClosePad(SDL_JoystickID instance) {
+  for (auto it = pads.begin(); it != pads.end(); ++it) {
+    if (InstanceOf(*it) == instance) {
+      SDL_GameControllerClose(*it);
+      pads.erase(it);
+      return;
+    }
+  }
+}
+
+void CloseAllPads() {
+  for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+  pads.clear();
+}
+
+bool IsFullScreenKey(const SDL_Keysym& key) {
+  if (key.scancode == SDL_SCANCODE_F11) return true;
+  return (key.mod & KMOD_ALT) != 0 &&
+         (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER);
+}
+
+}  // namespace desktop
