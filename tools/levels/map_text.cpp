@@ -63,8 +63,10 @@ class MapTextParser {
       ++lineNumber_;
       std::string line = Trim(raw.substr(0, raw.find('#')));
       if (line.empty()) continue;
-      bool ok =
-          std::isalpha(static_cast<unsigned char>(line[0])) ? KeywordLine(line) : GridLine(line);
+      // A line of one word that is no keyword is a grid row, so a mistyped
+      // cell is reported as such even at the start of a row.
+      bool grid = !IsKeyword(Words(line)[0]) && line.find_first_of(" \t") == std::string::npos;
+      bool ok = grid ? GridLine(line) : KeywordLine(line);
       if (!ok) return false;
     }
     return Finish();
@@ -84,6 +86,14 @@ class MapTextParser {
 
   bool FailFile(const std::string& what) {
     error_ = fileName_ + ": " + what;
+    return false;
+  }
+
+  static bool IsKeyword(const std::string& word) {
+    for (const char* key :
+         {"minimum-creatures", "starting-creatures", "creature-count", "creature-ids", "tile"}) {
+      if (word == key) return true;
+    }
     return false;
   }
 

@@ -1,0 +1,149 @@
+#include "tools/levels/maps_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "levels/temp_dir.h"
+#include "tools/levels/levels_commands.h"
+
+namespace {
+
+using P = MapsProblem;
+
+// An open arena with soldiers: nothing to report.
+MapRecord GoodMap() {
+  MapRecord map;
+  map.minimumCreatures = 20;
+  map.startingCreatures = 40;
+  map.creatureCount = 1;
+  map.creatureIds[0] = 2;
+  return map;
+}
+
+std::vector<uint8_t> FileOf(const MapRecord& map, int count = 1) {
+  std::vector<uint8_t> bytes(1 + count * kMapRecordBytes);
+  bytes[0] = static_cast<uint8_t>(count);
+  for (int i = 0; i < count; ++i) EncodeMapRecord(map, &bytes[1 + i * kMapRecordBytes]);
+  return bytes;
+}
+
+void Box(MapRecord& map, int c0, int r0, int c1, int r1, uint8_t kind) {
+  for (int c = c0; c <= c1; ++c) {
+    for (int r = r0; r <= r1; ++r) {
+      if (c == c0 || c == c1 || r == r0 || r == r1) map.tiles[TileIndex(c, r)] = kind;
+    }
+  }
+}
+
+std::vector<P> Problems(const MapsReport& report) {
+  std::vector<P> problems;
+  for (const MapsFinding& f : report.findings) problems.push_back(f.problem);
+  return problems;
+}
+
+TEST(CheckMaps, FindsWhatWouldBreakTheGame) {
+  struct Case {
+    const char* what;
+    std::function<void(MapRecord&)> change;
+    std::vector<P> expected;
+  } cases[] = {
+      {"good map", [](MapRecord&) {}, {}},
+      {"start cell is a wall",
+       [](MapRecord& m) { m.tiles[TileIndex(1, 1)] = 3; },
+       {P::kStartCellBlocked}},
+      {"start cell is an invisible wall",
+       [](MapRecord& m) { m.tiles[TileIndex(1, 1)] = 77; },
+       {P::kStartCellBlocked}},
+      {"protected corner",
+       [](MapRecord& m) { m.tiles[TileIndex(38, 27)] = 1; },
+       {P::kProtectedCellBlocked}},
+      {"unknown id in use",
+       [](MapRecord& m) { m.creatureCount = 2, m.creatureIds[1] = 16; },
+       {P::kUnknownCreatureId}},
+      {"unknown id beyond the count is stale", [](MapRecord& m) { m.creatureIds[1] = 200; }, {}},
+      {"dummy and ghost are known",
+       [](MapRecord& m) { m.creatureCount = 2, m.creatureIds[0] = 22, m.creatureIds[1] = 15; },
+       {}},
+      {"count above 8", [](MapRecord& m) { m.creatureCount = 9; }, {P::kCreatureCountAbove8}},
+      {"count above 8 with an unknown id among the 8",
+       [](MapRecord& m) { m.creatureCount = 200, m.creatureIds[7] = 23; },
+       {P::kCreatureCountAbove8, P::kUnknownCreatureId}},
+      {"no floor",
+       [](MapRecord& m) { std::fill(m.tiles, m.tiles + kMapTiles, 1); },
+       {P::kStartCellBlocked, P::kProtectedCellBlocked, P::kProtectedCellBlocked,
+        P::kProtectedCellBlocked, P::kNoFloor}},
+      {"walled-in room", [](MapRecord& m) { Box(m, 10, 10, 14, 14, 2); }, {P::kUnreachableFloor}},
+      {"start walled in", [](MapRecord& m) { Box(m, 0, 0, 2, 2, 4); }, {P::kUnreachableFloor}},
+      {"reached only across the edge",
+       [](MapRecord& m) {
+         for (int r = 0; r < kMapRows; ++r) m.tiles[TileIndex(20, r)] = 1;
+       },
+       {}},
+      {"edge walls close the way round",
+       [](MapRecord& m) {
+         for (int r = 0; r < kMapRows; ++r) m.tiles[TileIndex(20, r)] = 1;
+         for (int r = 0; r < kMapRows; ++r) m.tiles[TileIndex(0, r)] = 1;
+       },
+       {P::kUnreachableFloor}},
+  };
+  for (const Case& c : cases) {
+    MapRecord map = GoodMap();
+    c.change(map);
+    MapsReport report = CheckMapsData(FileOf(map));
+    EXPECT_EQ(report.mapCount, 1) << c.what;
+    EXPECT_EQ(Problems(report), c.expected) << c.what;
+    for (const MapsFinding& f : report.findings) EXPECT_EQ(f.mapNumber, 1) << c.what;
+  }
+}
+
+TEST(CheckMaps, FindsDamagedFiles) {
+  std::vector<uint8_t> three = FileOf(GoodMap(), 3);
+  std::vector<uint8_t> longer = three;
+  longer.push_back(0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int maps;
+    std::vector<P> expected;
+  } cases[] = {
+      {"empty file", {}, 0, {P::kNoMaps}},
+      {"no maps", {0}, 0, {P::kNoMaps}},
+      {"short", std::vector<uint8_t>(three.begin(), three.end() - 1), 2, {P::kFileShort}},
+      {"count only", {3}, 0, {P::kFileShort}},
+      {"long", longer, 3, {P::kFileLong}},
+  };
+  for (const Case& c : cases) {
+    MapsReport report = CheckMapsData(c.bytes);
+    EXPECT_EQ(report.mapCount, c.maps) << c.what;
+    EXPECT_EQ(Problems(report), c.expected) << c.what;
+  }
+}
+
+TEST(CheckMaps, NamesMapsAsTheEditorCountsThem) {
+  TempDir dir;
+  MapRecord bad = GoodMap();
+  bad.tiles[TileIndex(1, 1)] = 2;
+  std::vector<uint8_t> bytes = FileOf(GoodMap(), 3);
+  EncodeMapRecord(bad, &bytes[1 + 2 * kMapRecordBytes]);
+  WriteFileBytes(dir.Path("maps.dat"), bytes);
+
+  std::ostringstream out, err;
+  EXPECT_EQ(CheckLevels(dir.Path("maps.dat"), out, err), 1);
+  EXPECT_NE(out.str().find("map 3: the player's start cell (column 1, row 1) is a wall of kind 2"),
+            std::string::npos)
+      << out.str();
+
+  WriteFileBytes(dir.Path("good.dat"), FileOf(GoodMap(), 2));
+  std::ostringstream okOut;
+  EXPECT_EQ(CheckLevels(dir.Path("good.dat"), okOut, err), 0);
+  const std::string ok = okOut.str();
+  EXPECT_NE(ok.find(": ok, 2 maps"), std::string::npos) << ok;
+  EXPECT_EQ(std::count(ok.begin(), ok.end(), '\n'), 1) << ok;
+
+  EXPECT_EQ(CheckLevels(dir.Path("missing.dat"), okOut, err), 1);
+}
+
+}  // namespace
