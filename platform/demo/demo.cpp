@@ -42,8 +42,7 @@ uint8_t borderTiles[kMapCells];
 void BuildBorder() {
   for (int column = 0; column < kMapColumns; ++column) {
     for (int row = 0; row < kMapRows; ++row) {
-      const bool edge =
-          column == 0 || row == 0 || column == kMapColumns - 1 || row == kMapRows - 1;
+      const bool edge = column == 0 || row == 0 || column == kMapColumns - 1 || row == kMapRows - 1;
       // Cycle the four wall kinds along the edge.
       borderTiles[column * kMapRows + row] = edge ? uint8_t(1 + (column + row) % 4) : 0;
     }
@@ -101,8 +100,8 @@ void DrawStick(const CInput& input, int cx, int cy, uint16_t* buffer) {
   const struct {
     int dx, dy;
     uint8_t held;
-  } contacts[8] = {{0, -1, input.up},      {-1, -1, input.upLeft},    {-1, 0, input.left},
-                   {-1, 1, input.downLeft}, {0, 1, input.down},       {1, 1, input.downRight},
+  } contacts[8] = {{0, -1, input.up},       {-1, -1, input.upLeft}, {-1, 0, input.left},
+                   {-1, 1, input.downLeft}, {0, 1, input.down},     {1, 1, input.downRight},
                    {1, 0, input.right},     {1, -1, input.upRight}};
   for (const auto& contact : contacts) {
     const int x = cx + contact.dx * 7 - 2;
@@ -123,7 +122,7 @@ void DrawFrame(const CInput& input) {
 
   DrawTextCentredBold("ZENTRAVOK PLATFORM DEMO", 160, 16, kWhite, buffer, 256);
   DrawText("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.\":,", 40, 28, kCyan, buffer, 256);
-  DrawTextCentred("DOUBLE", 160, 46, kGreen, buffer, 512);
+  DrawTextCentred("DOUBLE SIZE", 160, 46, kGreen, buffer, 512);
 
   DrawButton("A", input.buttonA, 16, 60, buffer);
   DrawButton("B", input.buttonB, 28, 60, buffer);
@@ -147,12 +146,12 @@ void DrawFrame(const CInput& input) {
   DrawTextCentred(position, 240, 78, kWhite, buffer, 256);
   DrawTextCentred(state.sound ? "SOUND ON" : "NO SOUND", 240, 90, kWhite, buffer, 256);
 
-  // Every 8 x 8 picture of the table in three rows, then the shots.
+  // Every 8 x 8 picture of the table, then the shots.
   for (int index = 5; index < kImageCount; ++index) {
     const int slot = index - 5;
-    graphics->DrawImageByIndex(16 + (slot % 38) * 8, 164 + (slot / 38) * 10, index);
+    graphics->DrawImageByIndex(16 + (slot % 36) * 8, 160 + (slot / 36) * 10, index);
   }
-  for (int index = 0; index < 4; ++index) graphics->DrawImageByIndex(16 + index * 12, 200, index);
+  for (int index = 0; index < 4; ++index) graphics->DrawImageByIndex(64 + index * 12, 194, index);
 
   graphics->DrawImageByIndex(state.markerX - 4, state.markerY - 4, 46 + state.facing);
   ++state.frames;  // counted before the hand-over, which may end a headless run

@@ -1,5 +1,6 @@
-#include "platform/demo/demo.h"
 #include "platform/program.h"
+
+#include "platform/demo/demo.h"
 
 const ProgramInfo& ThisProgram() {
   static const ProgramInfo info = {ProgramKind::Game, "platform-demo", "Zentravok platform demo",

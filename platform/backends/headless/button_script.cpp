@@ -78,8 +78,9 @@ bool ParseButtonScript(const std::string& text, std::vector<ButtonStep>* steps,
 
     ButtonStep step;
     if (!ParseCount(token, &step.count)) {
-      errors->push_back({lineNumber, "expected a count (0 to 4294967295) before the buttons, got '" +
-                                         token + "'"});
+      errors->push_back(
+          {lineNumber,
+           "expected a count (0 to 4294967295) before the buttons, got '" + token + "'"});
       continue;
     }
     bool good = true;

@@ -133,17 +133,33 @@ void ReleaseAllButtons() {
   std::memcpy(console.held, console.stepHeld, sizeof console.held);
 }
 
-uint32_t Counter() { return console.clock.ReadCounter(); }
-void SetCounter(uint32_t counts) { console.clock.SetCounter(counts); }
+uint32_t Counter() {
+  return console.clock.ReadCounter();
+}
+void SetCounter(uint32_t counts) {
+  console.clock.SetCounter(counts);
+}
 
-uint32_t FramesShown() { return console.display.FramesShown(); }
-const uint16_t* LastFrame() { return console.display.Shown(); }
-int LastFrameBuffer() { return console.display.ShownBuffer(); }
+uint32_t FramesShown() {
+  return console.display.FramesShown();
+}
+const uint16_t* LastFrame() {
+  return console.display.Shown();
+}
+int LastFrameBuffer() {
+  return console.display.ShownBuffer();
+}
 
-uint64_t SoundBytesAccepted() { return console.sound.BytesAccepted(); }
-void SetSoundAvailable(bool available) { console.soundAvailable = available; }
+uint64_t SoundBytesAccepted() {
+  return console.sound.BytesAccepted();
+}
+void SetSoundAvailable(bool available) {
+  console.soundAvailable = available;
+}
 
-uint32_t LauncherReturns() { return console.launcherReturns; }
+uint32_t LauncherReturns() {
+  return console.launcherReturns;
+}
 
 }  // namespace headless
 
@@ -164,13 +180,21 @@ void FlipBuffers(const uint16_t* frame, bool waitVsync) {
   if (console.options.frames != 0 && number >= console.options.frames) headless::EndRun(0);
 }
 
-void WaitVsync() { console.clock.WaitVsync(); }
+void WaitVsync() {
+  console.clock.WaitVsync();
+}
 
-uint32_t ReadTicks() { return console.clock.ReadCounter(); }
+uint32_t ReadTicks() {
+  return console.clock.ReadCounter();
+}
 
-uint32_t TicksElapsed(uint32_t start) { return TicksBetween(start, ReadTicks()); }
+uint32_t TicksElapsed(uint32_t start) {
+  return TicksBetween(start, ReadTicks());
+}
 
-uint32_t WaitTicks(uint32_t units) { return console.clock.WaitTicks(units); }
+uint32_t WaitTicks(uint32_t units) {
+  return console.clock.WaitTicks(units);
+}
 
 void LatchButtons() {
   if (!console.useScript) return;
@@ -192,7 +216,9 @@ int ButtonDown(int bit) {
   return console.held[bit] ? 1 : 0;
 }
 
-void ClearFrame(uint16_t* frame) { std::memset(frame, 0, kScreenPixels * sizeof *frame); }
+void ClearFrame(uint16_t* frame) {
+  std::memset(frame, 0, kScreenPixels * sizeof *frame);
+}
 
 void CopyFrame(uint16_t* destination, const uint16_t* source) {
   std::memcpy(destination, source, kScreenPixels * sizeof *destination);
@@ -203,9 +229,13 @@ void ReturnToLauncher() {
   ++console.launcherReturns;
 }
 
-uint32_t WallClockSeconds() { return console.options.seed; }
+uint32_t WallClockSeconds() {
+  return console.options.seed;
+}
 
-bool TakeCloseRequest() { return false; }
+bool TakeCloseRequest() {
+  return false;
+}
 
 int SoundDeviceOpen() {
   if (!console.soundAvailable) return -1;

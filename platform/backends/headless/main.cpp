@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     buffer.resize(buffer.size() * 2);
   }
   const std::string cwd = buffer[0] == '/' ? buffer.data() : "";
-  for (std::string* path : {&options.dir, &options.inputPath, &options.dumpDir,
-                            &options.audioPath, &options.statePath}) {
+  for (std::string* path : {&options.dir, &options.inputPath, &options.dumpDir, &options.audioPath,
+                            &options.statePath}) {
     if (!MakeAbsolute(path, cwd)) return Fail("cannot find the current directory");
   }
 
@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     std::ifstream file(options.inputPath, std::ios::binary);
     std::ostringstream text;
     if (!file || !(text << file.rdbuf())) {
-      return Fail("cannot read button script " + options.inputPath + ": " +
-                  std::strerror(errno));
+      return Fail("cannot read button script " + options.inputPath + ": " + std::strerror(errno));
     }
     std::vector<headless::ScriptError> errors;
     if (!headless::ParseButtonScript(text.str(), &script, &errors)) {
@@ -83,8 +82,7 @@ int main(int argc, char** argv) {
   }
   if (!options.dumpDir.empty() && !IsDirectory(options.dumpDir) &&
       mkdir(options.dumpDir.c_str(), 0777) != 0) {
-    return Fail("cannot create --dump directory " + options.dumpDir + ": " +
-                std::strerror(errno));
+    return Fail("cannot create --dump directory " + options.dumpDir + ": " + std::strerror(errno));
   }
   if (!headless::BeginRun(options, !options.inputPath.empty(), std::move(script), &error)) {
     return Fail(error);

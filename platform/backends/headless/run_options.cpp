@@ -39,9 +39,8 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* options, std
       continue;
     }
     const bool takesValue = option == "--dir" || option == "--input" || option == "--frames" ||
-                            option == "--seed" || option == "--dump" ||
-                            option == "--dump-every" || option == "--audio" ||
-                            option == "--state";
+                            option == "--seed" || option == "--dump" || option == "--dump-every" ||
+                            option == "--audio" || option == "--state";
     if (!takesValue) {
       *error = "unknown option '" + option + "' (see --help)";
       return false;
@@ -60,15 +59,15 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* options, std
       options->frames = number;
     } else if (option == "--seed") {
       if (!ParseUnsigned(value, UINT32_MAX, &number)) {
-        *error = "--seed needs a whole number from 0 to 4294967295, got '" + std::string(value) +
-                 "'";
+        *error =
+            "--seed needs a whole number from 0 to 4294967295, got '" + std::string(value) + "'";
         return false;
       }
       options->seed = static_cast<uint32_t>(number);
     } else if (option == "--dump-every") {
       if (!ParseUnsigned(value, UINT32_MAX, &number) || number == 0) {
-        *error = "--dump-every needs a whole number of at least 1, got '" + std::string(value) +
-                 "'";
+        *error =
+            "--dump-every needs a whole number of at least 1, got '" + std::string(value) + "'";
         return false;
       }
       options->dumpEvery = static_cast<uint32_t>(number);

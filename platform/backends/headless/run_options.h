@@ -7,14 +7,14 @@
 namespace headless {
 
 struct RunOptions {
-  std::string dir;            // working directory of the program
-  std::string inputPath;      // button script
-  uint64_t frames = 0;        // 0: no limit
-  uint32_t seed = 0;          // what WallClockSeconds returns
-  std::string dumpDir;        // PNG frames
+  std::string dir;        // working directory of the program
+  std::string inputPath;  // button script
+  uint64_t frames = 0;    // 0: no limit
+  uint32_t seed = 0;      // what WallClockSeconds returns
+  std::string dumpDir;    // PNG frames
   uint32_t dumpEvery = 1;
-  std::string audioPath;      // WAV capture
-  std::string statePath;      // JSON summary at the end
+  std::string audioPath;  // WAV capture
+  std::string statePath;  // JSON summary at the end
   bool noSound = false;
   bool realtime = false;
   bool help = false;

@@ -16,8 +16,7 @@ bool CounterReachingUnits(uint32_t start, uint32_t units, uint32_t* reading) {
     return true;
   }
   // Past the wrap a reading counts whole units of 736 counts from start.
-  const int64_t quarters =
-      int64_t{units} * 184 - (int64_t{0x40000000} - int64_t{start >> 2});
+  const int64_t quarters = int64_t{units} * 184 - (int64_t{0x40000000} - int64_t{start >> 2});
   const uint64_t wrapped = quarters > 0 ? uint64_t(quarters) * 4 : 0;
   if (wrapped >= start) return false;
   *reading = static_cast<uint32_t>(wrapped);
@@ -38,16 +37,17 @@ void CVirtualClock::SetRealtime(bool on) {
 
 uint64_t CVirtualClock::Now() {
   if (!realtime) return virtualNow;
-  const uint64_t ns = static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                           realStart)
-          .count());
+  const uint64_t ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                std::chrono::steady_clock::now() - realStart)
+                                                .count());
   // Split so the product cannot overflow in any realistic run length.
   const uint64_t perSecond = 1000000000;
   return ns / perSecond * kCountsPerSecond + ns % perSecond * kCountsPerSecond / perSecond;
 }
 
-void CVirtualClock::SetCounter(uint32_t counts) { counterOffset = uint64_t{counts} - Now(); }
+void CVirtualClock::SetCounter(uint32_t counts) {
+  counterOffset = uint64_t{counts} - Now();
+}
 
 void CVirtualClock::AdvanceTo(uint64_t target) {
   if (!realtime) {
@@ -56,9 +56,9 @@ void CVirtualClock::AdvanceTo(uint64_t target) {
   }
   const uint64_t perSecond = 1000000000;
   // Round up, so that after the sleep Now() is at least the target.
-  const uint64_t ns = target / kCountsPerSecond * perSecond +
-                      (target % kCountsPerSecond * perSecond + kCountsPerSecond - 1) /
-                          kCountsPerSecond;
+  const uint64_t ns =
+      target / kCountsPerSecond * perSecond +
+      (target % kCountsPerSecond * perSecond + kCountsPerSecond - 1) / kCountsPerSecond;
   std::this_thread::sleep_until(realStart + std::chrono::nanoseconds(ns));
   while (Now() < target) std::this_thread::yield();
 }
