@@ -1,8 +1,8 @@
 // maps.dat: a count byte N and N map records of 1171 bytes. The game reads it;
 // the editor and the level tools read and write it.
 //
-// Damaged files are read so that nothing is lost from what is there and the
-// game never plays a half-loaded map:
+// Damaged files are read so that the game never plays a half-loaded map and
+// whatever is read in full is written back unchanged:
 // - A file shorter than its count says: only the complete records become
 //   maps; a record cut short by the end of the file, and those after it, are
 //   left out. An empty file is a file of 0 maps.
