@@ -64,6 +64,18 @@ bool OpenWindow(const char* title) {
   return true;
 }
 
+// SDL falls back to drawing off screen when it finds no display. That is only
+// wanted when asked for by name (the tests' SDL_VIDEODRIVER=dummy).
+bool RealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) {
+    return true;
+  }
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return requested != nullptr && requested[0] != '\0';
+}
+
 // ZV_SMOKE_FRAMES=N is a smoke-test aid: from the N-th shown frame on, every
 // frame asks the program to close, as the window's close button does.
 void ReadSmokeFrames() {
@@ -81,6 +93,12 @@ bool OpenDesktop(const ProgramInfo& program) {
   if (window != nullptr) return true;
   if (program.name != nullptr) programName = program.name;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no display");
+  if (!RealDisplay()) {
+    std::fprintf(stderr, "%s: no display (neither X11 nor Wayland nor a console screen)\n",
+                 programName);
+    SDL_Quit();
+    return false;
+  }
   // Without pad support the keyboard still works.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (!OpenWindow(program.windowTitle != nullptr ? program.windowTitle : "Zentravok")) {

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/backends/sdl/audio_queue.h"
+#include "platform/backends/sdl/desktop_clock.h"
+#include "platform/backends/sdl/pad_contacts.h"
+#include "platform/input.h"
+
+namespace {
+
+uint8_t Contacts(std::initializer_list<int> bits) {
+  uint8_t mask = 0;
+  for (int bit : bits) mask |= static_cast<uint8_t>(1u << (bit - kStickUp));
+  return mask;
+}
+
+struct StickCase {
+  int x, y;
+  uint8_t contacts;
+};
+
+TEST(PadContacts, StickClosesOneContactStraightAndThreeTowardACorner) {
+  const StickCase cases[] = {
+      {0, 0, 0},
+      {7000, 3000, 0},  // inside the dead zone
+      {-32768, 0, Contacts({kStickLeft})},
+      {32767, 12000, Contacts({kStickRight})},  // 20 degrees off: still straight
+      {0, -32768, Contacts({kStickUp})},
+      {5000, 32767, Contacts({kStickDown})},
+      {-20000, -20000, Contacts({kStickUpLeft, kStickUp, kStickLeft})},
+      {20000, -20000, Contacts({kStickUpRight, kStickUp, kStickRight})},
+      {-20000, 20000, Contacts({kStickDownLeft, kStickDown, kStickLeft})},
+      {32767, 16000, Contacts({kStickDownRight, kStickDown, kStickRight})},  // 26 degrees
+  };
+  for (const StickCase& c : cases) {
+    EXPECT_EQ(desktop::StickContacts(c.x, c.y), c.contacts) << c.x << ", " << c.y;
+  }
+}
+
+TEST(PadContacts, DpadCornersAlsoCloseTheDiagonal) {
+  EXPECT_EQ(desktop::DpadContacts(false, false, false, false), 0);
+  EXPECT_EQ(desktop::DpadContacts(true, false, false, false), Contacts({kStickUp}));
+  EXPECT_EQ(desktop::DpadContacts(false, true, false, true),
+            Contacts({kStickDown, kStickRight, kStickDownRight}));
+  EXPECT_EQ(desktop::DpadContacts(true, false, true, false),
+            Contacts({kStickUp, kStickLeft, kStickUpLeft}));
+}
+
+TEST(DesktopClock, CountsAtTheConsoleRateAndWrapsLikeItsCounter) {
+  EXPECT_EQ(desktop::CountsFromNanoseconds(0), 0u);
+  EXPECT_EQ(desktop::CountsFromNanoseconds(1000000000), 7372800u);
+  EXPECT_EQ(desktop::CountsFromNanoseconds(99960), 736u);  // just short of 737 counts
+  // One hour: 26,542,080,000 counts, taken modulo 2^32.
+  EXPECT_EQ(desktop::CountsFromNanoseconds(3600ull * 1000000000ull), 772276224u);
+  // A year on, the conversion still has not overflowed.
+  const uint64_t year = 365ull * 24 * 3600 * 1000000000ull;
+  EXPECT_EQ(desktop::CountsFromNanoseconds(year + 1000000000),
+            static_cast<uint32_t>(desktop::CountsFromNanoseconds(year) + 7372800u));
+}
+
+struct QueueCase {
+  uint32_t queued;
+  int offered;
+  int accepted;
+};
+
+TEST(AudioQueue, TakesWholeFramesUpToSixteenKilobytesQueued) {
+  const QueueCase cases[] = {
+      {0, 2048, 2048},  {15000, 2048, 1384}, {16380, 2048, 4}, {16383, 2048, 0}, {16384, 2048, 0},
+      {20000, 2048, 0}, {0, 20000, 16384},   {0, 6, 4},        {0, 0, 0},        {0, -4, 0},
+  };
+  for (const QueueCase& c : cases) {
+    EXPECT_EQ(desktop::QueuedBytesAccepted(c.queued, c.offered), c.accepted)
+        << c.queued << " queued, " << c.offered << " offered";
+  }
+}
+
+}  // namespace
