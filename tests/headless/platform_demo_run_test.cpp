@@ -182,6 +182,7 @@ TEST(PlatformDemoRunTest, MistakesOnTheCommandLineOrInTheScriptExitWithStatus2) 
       {{"--input", dir.File("bad.txt")}, "bad.txt:3:"},
       {{"--dir", dir.File("nowhere")}, "nowhere"},
       {{"--frames", "1", "--audio", dir.File("nowhere/a.wav")}, "a.wav"},
+      {{"--frames", "1", "--state", dir.File("nowhere/s.json")}, "s.json"},
   };
   for (const auto& bad : cases) {
     SCOPED_TRACE(bad.mentions);

@@ -84,6 +84,14 @@ int main(int argc, char** argv) {
       mkdir(options.dumpDir.c_str(), 0777) != 0) {
     return Fail("cannot create --dump directory " + options.dumpDir + ": " + std::strerror(errno));
   }
+  // The state is written only at the end; a typo in its folder should not
+  // cost a whole run.
+  if (!options.statePath.empty()) {
+    const std::string folder = options.statePath.substr(0, options.statePath.rfind('/'));
+    if (!folder.empty() && !IsDirectory(folder)) {
+      return Fail("cannot write --state " + options.statePath + ": no directory " + folder);
+    }
+  }
   if (!headless::BeginRun(options, !options.inputPath.empty(), std::move(script), &error)) {
     return Fail(error);
   }
