@@ -21,7 +21,7 @@ constexpr int kRandomTriesBeforeCheck = 64;
 // PlaceNear's radius stops growing here: one wrap then still brings every
 // offset back into the arena, and a larger radius reaches no new cell.
 constexpr int kMaxNearRadius = 28;
-constexpr int kMaxNearAttempts = 1024;
+constexpr int kNearAttemptsBeforeScan = 256;
 
 int WrapColumn(int column) {
   if (static_cast<unsigned>(column) < static_cast<unsigned>(kColumns)) return column;
@@ -190,7 +190,7 @@ bool CObjectManager::PlaceNear(int column, int row, int radius, CGameObject* obj
   CLevelManager* levels = CLevelManager::Instance();
   if (radius < 1) radius = 1;
   if (radius > kMaxNearRadius) radius = kMaxNearRadius;
-  for (int attempts = 0; attempts < kMaxNearAttempts;) {
+  for (int attempts = 0; attempts < kNearAttemptsBeforeScan;) {
     for (int i = 0; i < 4; ++i, ++attempts) {
       const int32_t x = (column + (rand() % (2 * radius)) - radius) * 64;
       const int32_t y = (row + (rand() % (2 * radius)) - radius) * 64;
@@ -206,8 +206,38 @@ bool CObjectManager::PlaceNear(int column, int row, int radius, CGameObject* obj
     radius += 2;
     if (radius > kMaxNearRadius) radius = kMaxNearRadius;
   }
-  delete object;
-  return false;
+  // Luck has run out on a crowded or nearly walled-in map: take the nearest
+  // spot there is, or leave the object out when there is none.
+  int bestDistance = kColumns + kRows;
+  int bestColumn = -1, bestRow = -1;
+  for (int c = 0; c < kColumns; ++c) {
+    for (int r = 0; r < kRows; ++r) {
+      int dc = std::abs(c - column) % kColumns;
+      int dr = std::abs(r - row) % kRows;
+      if (kColumns - dc < dc) dc = kColumns - dc;
+      if (kRows - dr < dr) dr = kRows - dr;
+      const int distance = dc > dr ? dc : dr;
+      if (distance >= bestDistance) continue;
+      object->x = object->prevX = c * 64;
+      object->y = object->prevY = r * 64;
+      object->WrapOrClamp();
+      if (levels->IsFree(object->x >> 6, object->y >> 6) &&
+          FirstOverlapAnywhere(object) == nullptr) {
+        bestDistance = distance;
+        bestColumn = c;
+        bestRow = r;
+      }
+    }
+  }
+  if (bestColumn < 0) {
+    delete object;
+    return false;
+  }
+  object->x = object->prevX = bestColumn * 64;
+  object->y = object->prevY = bestRow * 64;
+  object->WrapOrClamp();
+  Add(object);
+  return true;
 }
 
 void CObjectManager::KillAll(bool keepDisks) {
