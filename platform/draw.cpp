@@ -25,16 +25,35 @@ inline void ClipSpan(int start, int length, int limit, int& low, int& high) {
 }
 
 // Additive blend: the colour plus the old pixel dimmed by the shift, each
-// channel saturating.
-inline uint16_t Blend(uint16_t old, uint16_t colour, unsigned shift) {
-  unsigned red = (colour >> 11) + ((old >> 11) >> shift);
-  unsigned green = ((colour >> 5) & 63u) + (((old >> 5) & 63u) >> shift);
-  unsigned blue = (colour & 31u) + ((old & 31u) >> shift);
-  if (red > 31u) red = 31u;
-  if (green > 63u) green = 63u;
-  if (blue > 31u) blue = 31u;
-  return static_cast<uint16_t>((red << 11) | (green << 5) | blue);
-}
+// channel saturating. The channels are spread apart in one 32-bit word (green
+// in the upper half) so that all three are dimmed, added and capped at once;
+// the panels of every menu blend tens of thousands of pixels a frame.
+class Blender {
+ public:
+  Blender(uint16_t colour, unsigned shift)
+      : colour(Spread(colour)),
+        shift(shift),
+        dimmedFields(((0x1Fu >> shift) << 11) | (0x1Fu >> shift) | ((0x3Fu >> shift) << 21)) {}
+
+  uint16_t operator()(uint16_t old) const {
+    const uint32_t sum = colour + ((Spread(old) >> shift) & dimmedFields);
+    // A field that overflowed has its carry bit set just above it; turn the
+    // carry into a full field.
+    const uint32_t redBlueCarry = sum & 0x00010020u;
+    const uint32_t greenCarry = sum & 0x08000000u;
+    const uint32_t full = (redBlueCarry - (redBlueCarry >> 5)) | (greenCarry - (greenCarry >> 6));
+    const uint32_t result = (sum | full) & kFields;
+    return static_cast<uint16_t>(result | (result >> 16));
+  }
+
+ private:
+  static constexpr uint32_t kFields = 0x07E0F81Fu;
+  static uint32_t Spread(uint16_t pixel) { return (pixel | (uint32_t{pixel} << 16)) & kFields; }
+
+  uint32_t colour;
+  unsigned shift;
+  uint32_t dimmedFields;
+};
 
 // One anti-aliased pixel: weight W of 64 of the colour over 63 - W of 64 of
 // the old pixel, each term rounded down on its own.
@@ -76,7 +95,7 @@ uint16_t GetPixel(int x, int y, const uint16_t* buffer) {
 void BlendPixel(int x, int y, uint16_t colour, unsigned shift, uint16_t* buffer) {
   if (!Inside(x, y)) return;
   uint16_t* pixel = buffer + y * kScreenWidth + x;
-  *pixel = Blend(*pixel, colour, shift);
+  *pixel = Blender(colour, shift)(*pixel);
 }
 
 void TintPixel(int x, int y, unsigned shift, uint16_t* buffer, int targetRed, int targetGreen,
@@ -250,10 +269,10 @@ void FillRectBlend(int x, int y, int width, int height, uint16_t colour, unsigne
   ClipSpan(x, width, kScreenWidth, left, right);
   ClipSpan(y, height, kScreenHeight, top, bottom);
   if (left >= right || top >= bottom) return;
+  const Blender blend(colour, shift);
   for (int row = top; row < bottom; ++row) {
     uint16_t* line = buffer + row * kScreenWidth;
-    for (int column = left; column < right; ++column)
-      line[column] = Blend(line[column], colour, shift);
+    for (int column = left; column < right; ++column) line[column] = blend(line[column]);
   }
 }
 
