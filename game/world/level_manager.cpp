@@ -4,6 +4,8 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/effects/effect_manager.h"
+#include "game/monsters/melee_monsters.h"
+#include "game/monsters/shooting_monsters.h"
 #include "game/player/player.h"
 #include "game/player/spar.h"
 #include "game/shell/game_state.h"
@@ -125,27 +127,50 @@ bool CLevelManager::RandomFreeCell(int* column, int* row) const {
 
 CGameObject* CLevelManager::CreateCreature(int id) {
   // Every monster kind is created here once its class exists.
+  CGameObject* creature = nullptr;
   switch (id) {
+    case kKindSoldier:
+      creature = new CMSoldier;
+      break;
+    case kKindLemonShark:
+      creature = new CMLemonShark;
+      break;
+    case kKindScorp:
+      creature = new CMScorp;
+      break;
+    case kKindBeav:
+      creature = new CMBeav;
+      break;
+    case kKindWizard:
+      creature = new CMWizard;
+      break;
+    case kKindRocketeer:
+      creature = new CMRocketeer;
+      break;
+    case kKindBerzerker:
+      creature = new CMBerzerker;
+      break;
+    case kKindBiter:
+      creature = new CMBiter;
+      break;
+    case kKindLBug:
+      creature = new CMLBug;
+      break;
+    case kKindJoust:
+      creature = new CMJoust;
+      break;
     case kKindChicken:
     case kKindZombie:
-    case kKindSoldier:
-    case kKindLemonShark:
-    case kKindScorp:
-    case kKindBeav:
-    case kKindWizard:
     case kKindGrim:
-    case kKindRocketeer:
-    case kKindBerzerker:
-    case kKindBiter:
     case kKindGrenadeer:
-    case kKindLBug:
     case kKindEye:
-    case kKindJoust:
     case kKindGhost:
     case kKindDummy:
     default:
       return nullptr;
   }
+  creature->Reset();
+  return creature;
 }
 
 CGameObject* CLevelManager::CreateRandomCreature() {
