@@ -96,8 +96,7 @@ bool ReadEntries(const std::string& manifestPath, std::vector<Entry>* entries,
       continue;
     }
     if (!ParseSize(fields[1], &e.width, &e.height)) {
-      errors->push_back(At(manifestPath, line) + "size \"" + fields[1] +
-                        "\" is not WIDTHxHEIGHT");
+      errors->push_back(At(manifestPath, line) + "size \"" + fields[1] + "\" is not WIDTHxHEIGHT");
       continue;
     }
     if (!IsPlainFileName(e.file)) {

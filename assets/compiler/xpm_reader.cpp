@@ -76,10 +76,10 @@ bool ParseHexColour(const std::string& value, uint16_t* colour) {
     for (int d = 0; d < 2; ++d) {
       const char h = value[1 + 2 * k + d];
       if (!std::isxdigit(static_cast<unsigned char>(h))) return false;
-      v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(h))
-                                              ? h - '0'
-                                              : std::tolower(static_cast<unsigned char>(h)) -
-                                                    'a' + 10);
+      v = v * 16 +
+          static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(h))
+                                    ? h - '0'
+                                    : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
     }
     channels[k] = v;
   }
@@ -199,8 +199,8 @@ bool ParseXpm(const std::string& text, const std::string& name, Picture* picture
   const size_t rows = static_cast<size_t>(height);
   if (strings.size() < firstRow + rows) {
     *error = At(name, strings.back().line) + "file has " +
-             std::to_string(strings.size() - firstRow) + " pixel rows, " +
-             std::to_string(height) + " expected";
+             std::to_string(strings.size() - firstRow) + " pixel rows, " + std::to_string(height) +
+             " expected";
     return false;
   }
   if (strings.size() > firstRow + rows && !hasExtensions) {
@@ -221,11 +221,12 @@ bool ParseXpm(const std::string& text, const std::string& name, Picture* picture
       return false;
     }
     for (long x = 0; x < width; ++x) {
-      const std::string key = row.text.substr(static_cast<size_t>(x * cpp), static_cast<size_t>(cpp));
+      const std::string key =
+          row.text.substr(static_cast<size_t>(x * cpp), static_cast<size_t>(cpp));
       const auto found = palette.find(key);
       if (found == palette.end()) {
-        *error = At(name, row.line) + "pixel " + std::to_string(x) + " uses undefined '" + key +
-                 "'";
+        *error =
+            At(name, row.line) + "pixel " + std::to_string(x) + " uses undefined '" + key + "'";
         return false;
       }
       picture->pixels[r * static_cast<size_t>(width) + static_cast<size_t>(x)] = found->second;

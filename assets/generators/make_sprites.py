@@ -93,19 +93,16 @@ def egg():
          "r": rgb(0xFBE7)}
     right = [
         "........",
-        ".dsWWW..",
-        "dsWWWWW.",
-        "sWWWWWWf",
-        "sWWWWWWfy",
-        "dsWWWWW.r",
-        ".dsWWW..",
+        ".dsWW...",
+        "dsWWWW..",
+        "sWWWWWf.",
+        "sWWWWWfy",
+        "dsWWWW.r",
+        ".dsWW...",
         "........",
     ]
-    right = [row[:8] for row in right]
     return top_down(right, p)
 
-
-# ---------------------------------------------------------------- disks
 
 def disk_frames(colour):
     """A disk with a hub, its shine at three angles so the frames loop."""
@@ -254,17 +251,17 @@ def eye():
 
 
 def joust():
-    p = {"G": rgb(0x07E0), "g": rgb(0x0500), "t": rgb(0x03EF), "T": rgb(0x07FF),
-         "L": rgb(0xDEFB), "s": rgb(0x03EF)}
+    p = {"G": rgb(0x07E0), "g": rgb(0x0500), "t": rgb(0x03EF), "L": rgb(0xDEFB),
+         "l": rgb(0x03EF)}
     right = [
-        "..g.....",
-        ".gGGs...",
-        "gGGGGs..",
-        "gGGtTLLL",
-        "gGGtTLLL",
-        "gGGGGs..",
-        ".gGGs...",
-        "..g.....",
+        "..ggg...",
+        ".gGtGg..",
+        "gGGtGGg.",
+        "gttttlLL",
+        "gGGtGlLL",
+        ".gGtGg..",
+        "..ggg...",
+        "........",
     ]
     return top_down(right, p)
 
@@ -343,32 +340,52 @@ def wizard():
 
 def chicken():
     p = {"P": rgb(0xFB5F), "M": rgb(0xF81F), "m": scale(rgb(0xF81F), 0.6), "o": rgb(0xE429),
-         "W": rgb(0xFF7F), "k": rgb(0x0000)}
+         "k": rgb(0x0000), "W": rgb(0xFDDF)}
     right = [
-        "........",
-        ".mmm..M.",
-        "mPPPmMPW",
-        "MPPPPPPko",
-        "MPPPPPPPo",
-        "mPPPmPPW",
-        ".mmm....",
-        "........",
+        ".....M..",
+        "M...PPP.",
+        "MM..PkPo",
+        "MPPPPPPo",
+        ".PPmmPP.",
+        ".PPPmPP.",
+        "..PPPP..",
+        "..o..o..",
     ]
-    right = [row[:8] for row in right]
-    return top_down(right, p)
+    up = [
+        "...MM...",
+        "..PPPP..",
+        "..PPPP..",
+        ".PMMMMP.",
+        "mPMPPMPm",
+        ".PPMMPP.",
+        "..PPPP..",
+        "..o..o..",
+    ]
+    down = [
+        "...MM...",
+        "..PPPP..",
+        "..kPPk..",
+        "..PooP..",
+        "mPPMMPPm",
+        ".PPPPPP.",
+        "..PPPP..",
+        "..o..o..",
+    ]
+    return upright(right, up, down, p)
 
 
 def lemon_shark():
-    p = {"Y": rgb(0xFFE0), "y": rgb(0xAD60), "k": rgb(0x0000), "W": WHITE}
+    p = {"Y": rgb(0xFFE0), "y": rgb(0xAD60), "k": rgb(0x0000), "W": WHITE,
+         "l": rgb(0xFFF4)}
     right = [
-        "y.......",
-        "yy...y..",
-        ".yYYYYy.",
-        "..YYYYYk",
-        "..YYYYYW",
-        ".yYYYYy.",
-        "yy...y..",
-        "y.......",
+        "....y...",
+        "...yY...",
+        "y.YYYYY.",
+        "yYYYYYkY",
+        "yYYYYYYW",
+        "y.ylllW.",
+        "....y...",
+        "........",
     ]
     return top_down(right, p)
 
@@ -444,15 +461,14 @@ def beav():
          "t": scale(rgb(0x7BEF), 0.6), "W": WHITE, "k": rgb(0x0000)}
     right = [
         "........",
-        "...bbb..",
-        "TtbBBBBk",
-        "TTBBcBBBW",
-        "TTBBcBBBW",
-        "TtbBBBBk",
-        "...bbb..",
+        "TT.bbb..",
+        "TtbBBBkb",
+        "tTBBcBBW",
+        "TtBBcBBW",
+        "tTbBBBkb",
+        "TT.bbb..",
         "........",
     ]
-    right = [row[:8] for row in right]
     return top_down(right, p)
 
 
@@ -487,8 +503,8 @@ def biter():
         "..dggg..",
         ".dgGGGg.",
         "dgGGGkGg",
-        "dgGGGGWW",
-        "dgGGWWGg",
+        "dgGGWgWg",
+        "dgGGgWgW",
         "dgGGGGGg",
         ".dgGGGg.",
         "..dggg..",
@@ -497,20 +513,21 @@ def biter():
 
 
 def lbug():
-    p = {"R": rgb(0xF800), "r": rgb(0xA800), "k": rgb(0x0000), "h": rgb(0x2104),
-         "G": rgb(0x0640), "s": rgb(0x4208)}
+    # Spotted shell over the back, a dark head with green eyes in front: the
+    # armour is everywhere but the face.
+    p = {"R": rgb(0xF800), "r": rgb(0xA800), "k": rgb(0x0000), "h": rgb(0x3186),
+         "G": rgb(0x0640), "a": rgb(0x7BEF)}
     right = [
-        "..rRRr..",
-        ".rRkRRr.",
+        ".rRRRr..",
+        "rRkRRRr.",
         "rRRRRkrh",
-        "rssssssG",
-        "rssssssG",
-        "rRRRRkrh",
-        ".rRkRRr.",
-        "..rRRr..",
+        "kkkkkkhG",
+        "rRRkRRhG",
+        "rRRRRRrh",
+        "rRkRRkr.",
+        ".rRRRr..",
     ]
     return top_down(right, p)
-
 
 def rocketeer():
     p = {"B": rgb(0x085F), "b": rgb(0x0010), "L": rgb(0x7BFF), "g": rgb(0xBDD7),
@@ -588,14 +605,14 @@ def scorp():
     p = {"P": rgb(0xFB2E), "p": scale(rgb(0xFB2E), 0.6), "L": rgb(0x843F), "g": rgb(0xB596),
          "k": rgb(0x0000)}
     right = [
-        ".....pP.",
-        "..p.p..P",
-        "ppPPPPp.",
-        "gPpPpPPk",
-        "LPpPpPPk",
-        "ppPPPPp.",
-        "..p.p..P",
-        ".....pP.",
+        ".Lg...PP",
+        "L..p.P.P",
+        "L.pPPp..",
+        "LLPPPPk.",
+        ".LPPPPk.",
+        "..pPPp..",
+        "...p.P.P",
+        "......PP",
     ]
     return top_down(right, p)
 
@@ -677,25 +694,37 @@ def build():
     ]
 
 
-def preview(path, strips):
-    """Every strip enlarged 4x on its own row, walls also tiled 3x3."""
-    rows = []
-    width = 0
+def preview(path, strips, k=8, per_row=2, per_page=12):
+    """Strips enlarged k times, per_row strips to a row, several pages
+    (FILE-1.png, ...); walls also tiled 3x3, on a grey ground."""
+    ground = (60, 60, 60)
+    cells = []
     for name, first, pics in strips:
-        row = hstrip([p + [[BLACK] * len(p[0])] * (8 - len(p)) if len(p) < 8 else p
-                      for p in pics])
         if name.startswith("wall"):
             tile = pics[0]
-            big = [sum([tile[y % 8]] * 3, []) for y in range(24)]
-            row = big
-        rows.append(enlarge(row, 4))
-        width = max(width, len(rows[-1][0]))
-    grid = []
-    for r in rows:
-        for line in r:
-            grid.append(line + [(40, 40, 40)] * (width - len(line)))
-        grid.append([(40, 40, 40)] * width)
-    write_png(path, grid)
+            pics = [[sum([tile[y % 8]] * 3, []) for y in range(24)]]
+        for i in range(0, len(pics), 4):
+            cells.append(pics[i:i + 4])
+    base, ext = os.path.splitext(path)
+    for page in range(0, len(cells), per_page):
+        chunk = cells[page:page + per_page]
+        rows = [chunk[i:i + per_row] for i in range(0, len(chunk), per_row)]
+        slot_w = 4 * 8 * k + 3 * k + 2 * k
+        grid = []
+        for row in rows:
+            h = max(len(p[0]) for pics in row for p in pics) * k
+            lines = [[ground] * (slot_w * per_row) for _ in range(h + 2 * k)]
+            for s_i, pics in enumerate(row):
+                x = s_i * slot_w + k
+                for p in pics:
+                    big = enlarge(p, k)
+                    for yy, line in enumerate(big):
+                        for xx, c in enumerate(line):
+                            if x + xx < len(lines[0]):
+                                lines[k + yy][x + xx] = c
+                    x += len(big[0]) + k
+            grid.extend(lines)
+        write_png("%s-%d%s" % (base, page // per_page + 1, ext), grid)
 
 
 def main():

@@ -1,0 +1,70 @@
+// zv-assets: writes the built-in assets out for review.
+//
+//   zv-assets sheet -o FILE.png    every image enlarged and labelled
+//   zv-assets images -o DIR        DIR/image-000.png ... image-116.png, 1:1
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/image.h"
+#include "platform/png_writer.h"
+#include "tools/assets/contact_sheet.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  const char* usage;
+  int (*run)(const std::string& output);
+};
+
+int WriteSheet(const std::string& output) {
+  const Sheet sheet = BuildContactSheet();
+  if (!WritePng(output.c_str(), sheet.width, sheet.height, sheet.pixels.data())) {
+    std::fprintf(stderr, "zv-assets: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int WriteImages(const std::string& output) {
+  if (mkdir(output.c_str(), 0755) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "zv-assets: cannot create %s: %s\n", output.c_str(), std::strerror(errno));
+    return 1;
+  }
+  for (int index = 0; index < kImageCount; ++index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/image-%03d.png", index);
+    const std::string path = output + name;
+    const Image& image = *kImageTable[index];
+    if (!WritePng(path.c_str(), image.width, image.height, image.pixels)) {
+      std::fprintf(stderr, "zv-assets: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+const Command kCommands[] = {
+    {"sheet", "sheet -o FILE.png    contact sheet of every image, labelled", WriteSheet},
+    {"images", "images -o DIR        every image as DIR/image-NNN.png", WriteImages},
+};
+
+int Usage() {
+  std::fprintf(stderr, "usage:\n");
+  for (const Command& c : kCommands) std::fprintf(stderr, "  zv-assets %s\n", c.usage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4 || std::strcmp(argv[2], "-o") != 0 || argv[3][0] == '\0') return Usage();
+  for (const Command& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(argv[3]);
+  }
+  return Usage();
+}
