@@ -162,6 +162,29 @@ TEST_F(SpawnTest, NoWavesWithoutAMinimum) {
   EXPECT_EQ(levels->firstWaveDone, 1);
 }
 
+TEST_F(SpawnTest, WavesArriveFourAtATime) {
+  CLevelManager* levels = CLevelManager::Instance();
+  map.creatureCount = 1;
+  map.creatureIds[0] = kKindSoldier;
+  levels->waveTarget = 10;
+  // The first wave: four every 40 frames, rounded up to a multiple of four.
+  for (uint32_t f = 1; f <= 200; ++f) Step(f, 0);
+  EXPECT_EQ(LiveCount(kKindSoldier), 12);
+  EXPECT_EQ(levels->spawnedInWave, 12);
+  EXPECT_EQ(levels->firstWaveDone, 1);
+  // A later wave: started at a check, then four every 300 frames.
+  Step(2100, 6);
+  const int32_t target = levels->waveTarget;
+  ASSERT_GE(target, 7);
+  Step(2101, 6);
+  Step(2399, 6);
+  EXPECT_EQ(LiveCount(kKindSoldier), 12);
+  Step(2400, 6);
+  EXPECT_EQ(LiveCount(kKindSoldier), 16);
+  Step(2700, 6);
+  EXPECT_EQ(LiveCount(kKindSoldier), 20);
+}
+
 TEST_F(SpawnTest, UncreatableCreaturesAreNotCounted) {
   CLevelManager* levels = CLevelManager::Instance();
   map.creatureCount = 200;  // damaged: only the eight ids count
