@@ -1,17 +1,23 @@
 # Cross build for the GP2X console:
 #   cmake -S . -B build-gp2x -DCMAKE_TOOLCHAIN_FILE=cmake/gp2x.cmake \
-#         -DGP2X_TOOLCHAIN_PREFIX=/opt/open2x/bin/arm-open2x-linux-
+#         -DGP2X_TOOLCHAIN_PREFIX=/opt/gp2x-toolchain/bin/arm-linux- \
+#         -DZV_HOST_ASSETC=$PWD/build/assets/zv-assetc
 #
 # Expects a GCC cross toolchain for ARM Linux whose tools are named
 # <prefix>gcc and <prefix>g++. GP2X_TOOLCHAIN_PREFIX (cache variable or
 # environment variable) is that prefix including the trailing dash, with or
-# without a directory; it defaults to "arm-linux-" on the PATH. The compiler
-# must know C++17 (GCC 7 or later), and its C library must run on the
-# console's Linux 2.4 kernel: the classic open2x toolchains are too old for
-# C++17, so a crosstool-NG build (uClibc-ng or an old glibc) is the usual
-# choice. GP2X_SYSROOT may name the toolchain's sysroot. Programs are linked
-# statically, so nothing needs installing on the console but the executables
-# and maps.dat.
+# without a directory; it defaults to "arm-linux-" on the PATH. GP2X_SYSROOT
+# may name the toolchain's sysroot. The images are compiled by a host build's
+# zv-assetc, named with -DZV_HOST_ASSETC=/path/to/zv-assetc.
+#
+# The compiler must know C++17 (GCC 7 or later) and its C library must run on
+# the console: an ARMv4T core under Linux 2.4. The classic open2x toolchains
+# are too old for C++17, so a crosstool-NG build (uClibc-ng or an old glibc)
+# is the usual choice. Debian's arm-linux-gnueabi- is enough to check that
+# the console build compiles, but its C library needs ARMv5 and Linux 3.2, so
+# its executables do not run on the console. Programs are
+# linked statically: nothing needs installing there but the executables and
+# maps.dat.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 

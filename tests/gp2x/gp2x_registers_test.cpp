@@ -16,9 +16,9 @@ using gp2x::Gp2xWindows;
 constexpr int kFramePixels = 320 * 240;
 
 // Plain memory standing in for the two windows of /dev/mem.
-class FakeConsole : public ::testing::Test {
+class Gp2xRegisters : public ::testing::Test {
  protected:
-  FakeConsole()
+  Gp2xRegisters()
       : registers(gp2x::kRegisterWindowBytes / 4, 0), memory(gp2x::kMemoryWindowBytes, 0) {
     windows.regs16 = reinterpret_cast<volatile uint16_t*>(registers.data());
     windows.regs32 = registers.data();
@@ -46,7 +46,7 @@ class FakeConsole : public ::testing::Test {
   Gp2xWindows windows{};
 };
 
-TEST_F(FakeConsole, DisplaySetUpWritesLayerAndLineLengthButNoStartAddress) {
+TEST_F(Gp2xRegisters, DisplaySetUpWritesLayerAndLineLengthButNoStartAddress) {
   gp2x::SetUpDisplay(windows);
   EXPECT_EQ(Register(0x28DA), 0x04AB);
   EXPECT_EQ(Register(0x290C), 640);
@@ -59,7 +59,7 @@ struct TickCase {
   uint32_t units;
 };
 
-TEST_F(FakeConsole, TicksElapsedRoundsForwardAndTakesWholeUnitsAcrossAWrap) {
+TEST_F(Gp2xRegisters, TicksElapsedRoundsForwardAndTakesWholeUnitsAcrossAWrap) {
   const TickCase cases[] = {
       {5000, 5000, 0},                      // the counter has not moved
       {5000, 5000 + 368, 0},                // rounds down below half a unit
@@ -117,7 +117,7 @@ TEST(Gp2xWait, VsyncWaitsForTheLevelTheSelectBitAsksFor) {
   }
 }
 
-TEST_F(FakeConsole, VsyncReturnsAtOnceWhenTheLineIsAlreadyAtTheWantedLevel) {
+TEST_F(Gp2xRegisters, VsyncReturnsAtOnceWhenTheLineIsAlreadyAtTheWantedLevel) {
   SetRegister(0x2804, 0x0001);
   SetRegister(0x1182, 0xFFEF);
   gp2x::WaitVsync(windows);
@@ -126,7 +126,7 @@ TEST_F(FakeConsole, VsyncReturnsAtOnceWhenTheLineIsAlreadyAtTheWantedLevel) {
   gp2x::WaitVsync(windows);
 }
 
-TEST_F(FakeConsole, ButtonDownReadsTheActiveLowLineOfEachPort) {
+TEST_F(Gp2xRegisters, ButtonDownReadsTheActiveLowLineOfEachPort) {
   struct Line {
     int bit;
     uint32_t offset;
@@ -150,9 +150,9 @@ TEST_F(FakeConsole, ButtonDownReadsTheActiveLowLineOfEachPort) {
   }
 }
 
-class FlipTest : public FakeConsole, public ::testing::WithParamInterface<ProgramKind> {};
+class Gp2xFlip : public Gp2xRegisters, public ::testing::WithParamInterface<ProgramKind> {};
 
-TEST_P(FlipTest, FlipsAlternateBuffersAndPointBothRegisterPairsAtTheCopy) {
+TEST_P(Gp2xFlip, FlipsAlternateBuffersAndPointBothRegisterPairsAtTheCopy) {
   const ProgramKind kind = GetParam();
   const uint32_t offsetA = 0x1100000;
   const uint32_t offsetB = kind == ProgramKind::Editor ? 0x1190000 : 0x1180000;
@@ -210,7 +210,7 @@ TEST_P(FlipTest, FlipsAlternateBuffersAndPointBothRegisterPairsAtTheCopy) {
   EXPECT_EQ(memory[offsetA + bytes], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameAndEditor, FlipTest,
+INSTANTIATE_TEST_SUITE_P(GameAndEditor, Gp2xFlip,
                          ::testing::Values(ProgramKind::Game, ProgramKind::Editor),
                          [](const ::testing::TestParamInfo<ProgramKind>& info) {
                            return info.param == ProgramKind::Game ? "Game" : "Editor";
@@ -230,3 +230,8 @@ TEST(Gp2xFrames, ClearAndCopyCoverExactlyOneFrame) {
 }
 
 }  // namespace
+
+// Names the program kind in test output.
+void PrintTo(ProgramKind kind, std::ostream* out) {
+  *out << (kind == ProgramKind::Game ? "game" : "editor");
+}
