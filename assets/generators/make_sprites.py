@@ -251,20 +251,41 @@ def eye():
 
 
 def joust():
-    p = {"G": rgb(0x07E0), "g": rgb(0x0500), "t": rgb(0x03EF), "L": rgb(0xDEFB),
-         "l": rgb(0x03EF)}
+    # A knight in a closed helm with a plume, shield on the back arm and the
+    # lance levelled the way it rides.
+    p = {"G": rgb(0x07E0), "g": rgb(0x0500), "t": rgb(0x03EF), "k": rgb(0x0000),
+         "L": rgb(0xDEFB), "W": WHITE}
     right = [
-        "..ggg...",
-        ".gGtGg..",
-        "gGGtGGg.",
-        "gttttlLL",
-        "gGGtGlLL",
-        ".gGtGg..",
-        "..ggg...",
-        "........",
+        "...tt...",
+        "..GGGG..",
+        "..GGkk..",
+        "..GGGG..",
+        "tGGGGLLW",
+        "tGGGG...",
+        "..G.G...",
+        ".gg.gg..",
     ]
-    return top_down(right, p)
-
+    up = [
+        "..tt..W.",
+        ".GGGG.L.",
+        ".GGGG.L.",
+        ".gGGg.L.",
+        "tGGGGGL.",
+        "tGGGG.L.",
+        "..G.G.L.",
+        ".gg.gg..",
+    ]
+    down = [
+        "...tt...",
+        "..GGGG..",
+        "..kkkk..",
+        "..GGGG.L",
+        ".tGGGGGL",
+        ".tGGGG.L",
+        "..G.G..L",
+        ".gg.gg.W",
+    ]
+    return upright(right, up, down, p)
 
 def grim():
     p = {"C": rgb(0x6B4D), "c": scale(rgb(0x6B4D), 0.6), "k": rgb(0x0000), "e": rgb(0xF800),

@@ -15,7 +15,7 @@ import random
 import sys
 
 import make_sprites
-from xpmlib import mix, quantise, rgb, write_png, write_xpm
+from xpmlib import enlarge, mix, quantise, rgb, write_png, write_xpm
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images")
 W, H = 320, 240
@@ -57,9 +57,29 @@ def stars(img, rng):
             img[y + dy][x + dx] = quantise((150, 160, 220))
 
 
+def ring(img, cx, cy, r, front):
+    """The planet's tilted ring: the far half before the planet is drawn,
+    the near half after it."""
+    tilt = -0.35
+    for t in range(0, 7200):
+        a = math.radians(t / 20)
+        if (math.sin(a) >= 0) != front:
+            continue
+        for rr, colour in ((1.42, (120, 90, 110)), (1.5, (235, 200, 160)),
+                           (1.58, (200, 150, 130)), (1.66, (110, 80, 100))):
+            ex = math.cos(a) * r * rr
+            ey = math.sin(a) * r * rr * 0.22
+            x = cx + ex * math.cos(tilt) - ey * math.sin(tilt)
+            y = cy + ex * math.sin(tilt) + ey * math.cos(tilt)
+            xi, yi = int(round(x)), int(round(y))
+            if 0 <= xi < W and 0 <= yi < QUIET_FROM:
+                img[yi][xi] = quantise(colour)
+
+
 def planet(img):
-    cx, cy, r = 262, 84, 34
+    cx, cy, r = 268, 66, 22
     lx, ly, lz = -0.6, -0.5, 0.62
+    ring(img, cx, cy, r, front=False)
     for y in range(cy - r - 1, cy + r + 2):
         for x in range(cx - r - 1, cx + r + 2):
             dx, dy = (x - cx) / r, (y - cy) / r
@@ -72,19 +92,7 @@ def planet(img):
             base = mix((120, 40, 90), (230, 120, 60), band)
             c = tuple(v * (0.12 + 0.95 * light) for v in base)
             img[y][x] = quantise(c)
-    # A thin ring, drawn only where it passes in front of the planet or sky.
-    for t in range(0, 3600):
-        a = math.radians(t / 10)
-        for rr in (1.45, 1.5, 1.55):
-            x = cx + math.cos(a) * r * rr
-            y = cy + math.sin(a) * r * rr * 0.28 - math.cos(a) * 6
-            xi, yi = int(round(x)), int(round(y))
-            if not (0 <= xi < W and 0 <= yi < QUIET_FROM):
-                continue
-            behind = math.sin(a) < 0 and (xi - cx) ** 2 + (yi - cy) ** 2 < r * r
-            if behind:
-                continue
-            img[yi][xi] = quantise((200, 170, 140) if rr == 1.5 else (130, 100, 90))
+    ring(img, cx, cy, r, front=True)
 
 
 def grid_floor(img):
@@ -223,7 +231,7 @@ def main():
     img = [[quantise(c) for c in row] for row in img]
     write_xpm(os.path.join(OUT, "title.xpm"), img)
     if len(sys.argv) == 3 and sys.argv[1] == "--preview":
-        write_png(sys.argv[2], img)
+        write_png(sys.argv[2], enlarge(img, 2))
 
 
 if __name__ == "__main__":
