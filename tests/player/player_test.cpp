@@ -1,0 +1,233 @@
+// The player's tick, its reactions to what it touches, score and lives, the
+// registry and the locator table.
+#include "game/player/bullets.h"
+#include "game/player/spar.h"
+#include "player/player_fixture.h"
+
+namespace {
+
+class PlayerRulesTest : public PlayerTest {};
+
+struct ScoreCase {
+  int32_t score, points, lives;
+  bool givenBefore;
+  int32_t expectedLives;
+  bool givenAfter;
+};
+
+TEST_F(PlayerRulesTest, OneExtraLifePerCrossingAtMostOncePerLevel) {
+  const ScoreCase cases[] = {
+      {19990, 20, 3, false, 4, true},    // crosses 20,000
+      {19990, 20, 3, true, 3, true},     // this level's life was given
+      {19990, 20, 9, false, 9, false},   // nine is the most
+      {19990, 20, 8, false, 9, true},
+      {0, 19999, 3, false, 3, false},
+      {39000, 2000, 1, false, 2, true},  // any multiple counts
+      {0, 40000, 3, false, 3, false},    // lands on a multiple from 0: no crossing seen
+  };
+  CPlayer* player = GetPlayer(1);
+  for (const ScoreCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.score << " + " << c.points);
+    player->score = c.score;
+    player->lives = c.lives;
+    levels->extraLifeGiven = c.givenBefore;
+    player->AddScore(c.points);
+    EXPECT_EQ(player->score, c.score + c.points);
+    EXPECT_EQ(player->lives, c.expectedLives);
+    EXPECT_EQ(levels->extraLifeGiven != 0, c.givenAfter);
+  }
+}
+
+TEST_F(PlayerRulesTest, SecondCrossingNeedsTheNextLevel) {
+  CPlayer* player = GetPlayer(1);
+  player->score = 19990;
+  player->AddScore(20);     // 20,010
+  player->AddScore(19995);  // 40,005
+  EXPECT_EQ(player->lives, 4);
+  levels->extraLifeGiven = 0;  // a level start
+  player->AddScore(19999);  // 60,004
+  EXPECT_EQ(player->lives, 5);
+}
+
+TEST_F(PlayerRulesTest, FiringAddsAShotAheadOwnedByThePlayer) {
+  CPlayer* player = PutPlayer(10 * 64, 10 * 64, 2);
+  CInput::Instance()->buttonA = 1;
+  player->Update();
+  ASSERT_EQ(CountKind(16), 1);
+  CGameObject* shot = objects->Objects().back();
+  EXPECT_EQ(shot->x, 11 * 64);
+  EXPECT_EQ(shot->y, 10 * 64);
+  EXPECT_EQ(shot->dir, 2u);
+  EXPECT_EQ(shot->speed, 14);
+  EXPECT_EQ(shot->owner, 1u);
+  EXPECT_NE(shot->images[2][0], nullptr);
+  EXPECT_EQ(player->cooldown, 20u);
+  player->Update();  // cooling down
+  EXPECT_EQ(CountKind(16), 1);
+}
+
+TEST_F(PlayerRulesTest, ShotIntoAWallDiesAtOnceButCostsTheReload) {
+  Wall(11, 10);
+  CPlayer* player = PutPlayer(10 * 64, 10 * 64, 2);
+  CInput::Instance()->buttonA = 1;
+  player->Update();
+  EXPECT_EQ(CountKind(16), 0);
+  EXPECT_EQ(objects->Objects().size(), 1u);
+  EXPECT_EQ(player->cooldown, 20u);
+  EXPECT_EQ(CEffectManager::Instance()->Effects().size(), 1u);  // its burst
+}
+
+TEST_F(PlayerRulesTest, MoveIntoAnObjectIsUndoneAfterTheHandlersRun) {
+  CPlayer* player = PutPlayer(10 * 64 + 5, 10 * 64, 2);
+  CBaseSpar* disk = new CBaseSpar();
+  disk->diskKind = 0;
+  disk->Reset();
+  Place(disk, 11 * 64, 10 * 64, 0);
+  CInput::Instance()->right = 1;
+  player->Update();  // pixel 80 -> 81 touches the disk at pixel 88
+  EXPECT_EQ(player->x, 10 * 64 + 5);
+  EXPECT_EQ(player->disks, 1u);
+  EXPECT_EQ(player->hp, 4);
+  EXPECT_TRUE(disk->dead);
+}
+
+TEST_F(PlayerRulesTest, InvulnerabilityIgnoresShotsButNotDisks) {
+  CPlayer* player = PutPlayer(10 * 64, 10 * 64, 2);
+  player->invulnerableTimer = 100;
+  CTeleBullet* bolt = new CTeleBullet(20 * 64, 10 * 64, 0, 3);
+  objects->Add(bolt);
+  player->OnCollide(bolt);
+  EXPECT_FALSE(player->pendingPlacement);
+  CBaseBullet shot(20 * 64, 12 * 64, 0, 3);
+  player->OnCollide(&shot);
+  EXPECT_EQ(player->hp, 3);
+  CBaseSpar disk;
+  disk.diskKind = 0;
+  disk.Reset();
+  player->OnCollide(&disk);
+  EXPECT_EQ(player->disks, 1u);
+}
+
+TEST_F(PlayerRulesTest, TeleportBoltSendsThePlayerToARandomCell) {
+  CPlayer* player = PutPlayer(10 * 64, 10 * 64, 2);
+  CTeleBullet* bolt = new CTeleBullet(20 * 64, 10 * 64, 0, 3);
+  objects->Add(bolt);
+  player->OnCollide(bolt);
+  EXPECT_TRUE(player->pendingPlacement);
+  EXPECT_EQ(player->invulnerableTimer, 60u);
+  EXPECT_EQ(player->locatorTimer, 360);
+  EXPECT_FALSE(InGrid(player));
+  EXPECT_EQ(player->x % 64, 0);
+  EXPECT_EQ(player->prevX, player->x);
+}
+
+TEST_F(PlayerRulesTest, SpitFreezesMovementAndInvulnerabilityCountdown) {
+  CPlayer* player = PutPlayer(10 * 64, 10 * 64, 2);
+  CSpitBullet* spit = new CSpitBullet(20 * 64, 10 * 64, 0, 3);
+  objects->Add(spit);
+  player->OnCollide(spit);
+  EXPECT_EQ(player->hp, 2);
+  EXPECT_EQ(player->freezeTimer, 90);
+  player->invulnerableTimer = 500;
+  player->cooldown = 50;
+  CInput::Instance()->right = 1;
+  CInput::Instance()->buttonA = 1;
+  for (int i = 0; i < 90; ++i) player->Update();
+  EXPECT_EQ(player->x, 10 * 64);
+  EXPECT_EQ(player->invulnerableTimer, 500u);
+  EXPECT_EQ(player->cooldown, 0u);
+  EXPECT_EQ(CountKind(16), 0);
+  player->Update();
+  EXPECT_GT(player->x, 10 * 64);
+}
+
+TEST_F(PlayerRulesTest, ShotHitKillsWithTheShootersCredit) {
+  CPlayer* player = PutPlayer(10 * 64, 10 * 64, 2);
+  player->hp = 1;
+  player->score = 0;
+  CBaseBullet shot(20 * 64, 10 * 64, 0, 3);
+  shot.owner = 1;
+  player->OnCollide(&shot);
+  EXPECT_TRUE(player->dead);
+  EXPECT_EQ(player->score, 5000);  // its own shot: its own score value
+}
+
+TEST_F(PlayerRulesTest, RespawnKeepsPowerUpsOnlyAtALevelStart) {
+  CPlayer* player = GetPlayer(1);
+  player->speed = 5;
+  player->reload = 14;
+  player->hp = 7;
+  player->disks = 4;
+  player->x = 900;
+  player->invulnerableTimer = 1000;
+  player->Respawn(false);
+  EXPECT_EQ(player->speed, 5);
+  EXPECT_EQ(player->reload, 14u);
+  EXPECT_EQ(player->hp, 7);
+  EXPECT_EQ(player->disks, 0u);
+  EXPECT_EQ(player->x, 64);
+  EXPECT_EQ(player->invulnerableTimer, 1000u);
+  EXPECT_TRUE(player->pendingPlacement);
+  player->dead = 1;
+  player->Respawn(true);
+  EXPECT_FALSE(player->dead);
+  EXPECT_EQ(player->speed, 3);
+  EXPECT_EQ(player->reload, 20u);
+  EXPECT_EQ(player->hp, 3);
+}
+
+TEST_F(PlayerRulesTest, RegistryBuildsOnRequestAndForgets) {
+  EXPECT_EQ(GetPlayer(0), nullptr);
+  EXPECT_EQ(GetPlayer(3), nullptr);
+  EXPECT_EQ(FindPlayer(1), nullptr);
+  CPlayer* player = GetPlayer(1);
+  EXPECT_EQ(GetPlayer(1), player);
+  EXPECT_EQ(player->lives, 3);
+  EXPECT_EQ(player->hp, 3);
+  EXPECT_EQ(player->invulnerableTimer, 360u);
+  // In the list, the full clear destroys it; the registry must not keep it.
+  objects->Add(player);
+  objects->Clear(true);
+  EXPECT_EQ(FindPlayer(1), nullptr);
+  // Out of the list (game over), forgetting destroys it.
+  GetPlayer(1);
+  ForgetPlayers();
+  EXPECT_EQ(FindPlayer(1), nullptr);
+}
+
+TEST_F(PlayerRulesTest, LocatorTableUsesTheGamesPi) {
+  BuildLocatorTable();
+  const LocatorPoint* straight = LocatorTableRow(0);
+  EXPECT_EQ(straight[0].x, 0);
+  EXPECT_EQ(straight[0].y, 2048);
+  EXPECT_EQ(straight[1].x, 2048);
+  EXPECT_EQ(straight[1].y, 5120);
+  // A quarter turn with pi as 3.14159 falls just short: the tip at
+  // (-2047, 0), not (-2048, 0).
+  const LocatorPoint* quarter = LocatorTableRow(15);
+  EXPECT_EQ(quarter[0].x, -2047);
+  EXPECT_EQ(quarter[0].y, 0);
+  EXPECT_EQ(LocatorTableRow(60), nullptr);
+}
+
+TEST_F(PlayerRulesTest, LocatorTurnsOnEveryOtherTickOfEveryThirdFrame) {
+  CPlayer* player = PutPlayer(10 * 64, 10 * 64, 2);
+  player->locatorTimer = 100;
+  CGameState* state = CGameState::Instance();
+  int turns = 0;
+  for (uint32_t frame = 1; frame <= 30; ++frame) {
+    state->frameCount = frame;
+    for (int tick = 0; tick < 2; ++tick) {
+      const int before = player->locatorAngle;
+      player->Update();
+      if (player->locatorAngle != before) ++turns;
+    }
+  }
+  EXPECT_EQ(turns, 10);
+  EXPECT_EQ(player->locatorTimer, 40);
+  CInput::Instance()->buttonX = 1;
+  player->Update();
+  EXPECT_EQ(player->locatorTimer, 240);
+}
+
+}  // namespace
