@@ -5,12 +5,10 @@
 #include <cstdint>
 
 #include "image.h"
+#include "map_geometry.h"
 #include "program.h"
 
 constexpr int kArenaHeight = 232;  // rows 232..239 are the status strip
-constexpr int kMapColumns = 40;
-constexpr int kMapRows = 29;
-constexpr int kMapCells = kMapColumns * kMapRows;  // column-major: column * 29 + row
 
 class CGraphics {
  public:

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-constexpr int kMapColumns = 40;
-constexpr int kMapRows = 29;
-constexpr int kMapTiles = 1160;  // 40 columns x 29 rows, column-major
+#include "platform/map_geometry.h"
+
+constexpr int kMapTiles = kMapCells;  // 40 columns x 29 rows, column-major
 constexpr int kMapRecordBytes = 1171;
 constexpr int kCreatureSlots = 8;
 constexpr int kMaxMaps = 255;
