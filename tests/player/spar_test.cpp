@@ -1,9 +1,9 @@
 // Disks: kinds by level, animation, collection with power-ups, and drops.
 #include <cstdlib>
-#include <set>
 
 #include "game/player/bullets.h"
 #include "game/player/spar.h"
+#include "platform/graphics.h"
 #include "player/player_fixture.h"
 
 namespace {
