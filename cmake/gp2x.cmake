@@ -1,7 +1,7 @@
 # Cross build for the GP2X console:
 #   cmake -S . -B build-gp2x -DCMAKE_TOOLCHAIN_FILE=cmake/gp2x.cmake \
 #         -DGP2X_TOOLCHAIN_PREFIX=/opt/gp2x-toolchain/bin/arm-linux- \
-#         -DZV_HOST_ASSETC=$PWD/build/assets/zv-assetc
+#         -DZV_HOST_ASSETC=$PWD/build/obj/assets/zv-assetc
 #
 # Expects a GCC cross toolchain for ARM Linux whose tools are named
 # <prefix>gcc and <prefix>g++. GP2X_TOOLCHAIN_PREFIX (cache variable or
