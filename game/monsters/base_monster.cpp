@@ -140,10 +140,14 @@ CGameObject* CBaseMonster::ScanLine(int direction, int cells) {
       default:
         break;
     }
-    if (!levelManager->IsFree(column, row)) return nullptr;
-    CGameObject* o = objects->FirstInCell(column, row);
-    if (o != nullptr && !o->dead && o != this && o->kind != kKindBullet &&
-        o->kind != kKindSpit && o->kind != kKindTeleBolt && o->hiddenTimer == 0) {
+    // The cell is already wrapped into the arena, so the wall test and the
+    // cell lookup are plain indexing (this loop is the hottest in a crowd).
+    if (levelManager->cells[column * CObjectManager::kRows + row] != 0) return nullptr;
+    const CObjectSet& cell = objects->Cell(column, row);
+    if (cell.Empty()) continue;
+    CGameObject* o = cell[0];
+    if (!o->dead && o != this && o->kind != kKindBullet && o->kind != kKindSpit &&
+        o->kind != kKindTeleBolt && o->hiddenTimer == 0) {
       return o;
     }
   }

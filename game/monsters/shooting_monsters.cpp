@@ -77,6 +77,33 @@ void FireShot(CBaseMonster* m, uint32_t direction, int32_t shotSpeed, int sound)
   if (sound >= 0) CSoundManager::Instance()->PlayAt(sound, m->x >> 6, m->y >> 6, 1);
 }
 
+// Whether any cell of a position holds the object.
+bool FiledAt(const CObjectManager* objects, const CGameObject* o, int32_t atX, int32_t atY) {
+  GridCell cells[4];
+  const int n = CObjectManager::CoveredCells(atX, atY, cells);
+  for (int i = 0; i < n; ++i) {
+    if (objects->Cell(cells[i].column, cells[i].row).Contains(o)) return true;
+  }
+  return false;
+}
+
+// Moves a deflected shot back to where it was before its last step. A shot
+// that runs into the bug is still filed there; one the bug walks into is
+// filed where it stands and must move with its filing, or the grid would
+// keep a reference to it after it is gone. A shot filed nowhere stays so.
+void PutShotBack(CGameObject* shot) {
+  CObjectManager* objects = CObjectManager::Instance();
+  const bool filed = FiledAt(objects, shot, shot->x, shot->y) ||
+                     FiledAt(objects, shot, shot->prevX, shot->prevY);
+  if (filed) {
+    objects->FileInGrid(shot, shot->x, shot->y, true);
+    objects->FileInGrid(shot, shot->prevX, shot->prevY, true);
+  }
+  shot->x = shot->prevX;
+  shot->y = shot->prevY;
+  if (filed) objects->FileInGrid(shot, shot->x, shot->y, false);
+}
+
 constexpr ShooterTraits kSoldier = {kKindSoldier, 2, 150, 1, 2, 240, 40, 5,
                                     {0x7BE0, 0xC618, 0xF5A8, 0x7BE0}};
 constexpr ShooterTraits kJoust = {kKindJoust, 3, 1000, 3, 5, 40, 30, 10,
@@ -194,8 +221,7 @@ void CMLBug::OnCollide(CGameObject* other) {
     }
     CSoundManager::Instance()->PlayAt(19, x >> 6, y >> 6, 1);
     other->dir = (other->dir + 2) % 4;
-    other->x = other->prevX;
-    other->y = other->prevY;
+    PutShotBack(other);
     // Put back, the shot may still overlap the bug (it was already inside
     // before its step): then it hits after all.
     if (CObjectManager::Instance()->FirstOverlap(this) == other) OnHit(other);

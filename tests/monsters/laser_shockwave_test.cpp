@@ -16,7 +16,7 @@ struct Frame {
 };
 
 // Runs a ring as the effect manager does: update, then draw, until done.
-std::vector<Frame> Run(CEShockwave* ring, std::vector<uint16_t>* buffer) {
+std::vector<Frame> RunRing(CEShockwave* ring, std::vector<uint16_t>* buffer) {
   std::vector<Frame> frames;
   while (!ring->done) {
     ring->Update();
@@ -35,11 +35,13 @@ TEST(ShockwaveTest, RedRingGrowsFromThreeToTwentyPixelsAndFadesOverItsLastNineFr
   EXPECT_EQ(ring.redStep, 104);
   EXPECT_EQ(ring.greenStep, 0);
   EXPECT_EQ(ring.blueStep, 0);
-  const std::vector<Frame> frames = Run(&ring, &buffer);
+  const std::vector<Frame> frames = RunRing(&ring, &buffer);
   ASSERT_EQ(frames.size(), 18u);
   for (size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(frames[i].radius, static_cast<int>(i) + 3);
-    if (i < 9) EXPECT_EQ(frames[i].colour, 0xF800u) << i;
+    if (i < 9) {
+      EXPECT_EQ(frames[i].colour, 0xF800u) << i;
+    }
   }
   EXPECT_EQ(frames[9].colour, static_cast<uint32_t>((992 - 104) >> 5) << 11);
   EXPECT_EQ(frames.back().colour, 0x0800u);
@@ -60,7 +62,7 @@ TEST(ShockwaveTest, ChannelsBelowHalfTheReachDoNotFade) {
   for (const Case& c : cases) {
     std::vector<uint16_t> buffer(kWidth * 240, 0);
     CEShockwave ring(160, 116, 20, 8, c.colour);
-    const std::vector<Frame> frames = Run(&ring, &buffer);
+    const std::vector<Frame> frames = RunRing(&ring, &buffer);
     ASSERT_EQ(frames.size(), 18u);
     EXPECT_EQ(frames.back().colour, c.last) << std::hex << c.colour;
   }
@@ -70,7 +72,7 @@ TEST(ShockwaveTest, DelayHoldsTheRingBeforeItGrows) {
   std::vector<uint16_t> buffer(kWidth * 240, 0);
   CEShockwave ring(100, 100, 20, 8, 0xF800);
   ring.delay = 2;
-  EXPECT_EQ(Run(&ring, &buffer).size(), 20u);
+  EXPECT_EQ(RunRing(&ring, &buffer).size(), 20u);
 }
 
 TEST(LaserTest, LivesElevenEffectFramesPlusItsDelay) {

@@ -130,7 +130,8 @@ TEST_F(MonsterBaseTest, RandomTurnDrawsOnlyAtCellCorners) {
   m->x += 8;  // one pixel past the corner
   srand(3);
   EXPECT_EQ(m->RandomTurn(), 0);
-  EXPECT_EQ(rand(), PeekRand(3, 0));
+  const int next = rand();
+  EXPECT_EQ(next, PeekRand(3, 0));
 }
 
 TEST_F(MonsterBaseTest, TickDrawsTheTurnChanceOnlyWhenAlignedAndThinkReturnsZero) {
@@ -148,7 +149,8 @@ TEST_F(MonsterBaseTest, TickDrawsTheTurnChanceOnlyWhenAlignedAndThinkReturnsZero
     m->turnLock = 5;  // a draw is made even while the lock forbids the turn
     srand(11);
     m->Update();
-    EXPECT_EQ(rand(), PeekRand(11, c.draws)) << "x " << c.x << " think " << c.thinkResult;
+    const int next = rand();
+    EXPECT_EQ(next, PeekRand(11, c.draws)) << "x " << c.x << " think " << c.thinkResult;
     EXPECT_EQ(m->dir, 2u);
   }
 }

@@ -49,12 +49,12 @@ std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Run {
+struct GameRun {
   int status = -1;
   std::string state;
 };
 
-Run RunGame(const TempDir& dir, const std::vector<uint8_t>& ids, uint8_t count, int frames,
+GameRun RunGame(const TempDir& dir, const std::vector<uint8_t>& ids, uint8_t count, int frames,
             bool fire, int seed, const std::string& dump = "") {
   MapList maps;
   maps.push_back(ArenaMap(ids, count));
@@ -81,7 +81,7 @@ Run RunGame(const TempDir& dir, const std::vector<uint8_t>& ids, uint8_t count, 
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  Run run;
+  GameRun run;
   const pid_t child = fork();
   if (child == 0) {
     const int nothing = open("/dev/null", O_RDWR);
@@ -111,10 +111,10 @@ int ObjectCount(const std::string& state, int kind) {
 TEST(MonstersHeadlessTest, EachKindArrivesInWavesAndRunsReproducibly) {
   for (int kind : {2, 3, 4, 5, 6, 8, 9, 10, 12, 14}) {
     TempDir dir;
-    const Run first = RunGame(dir, {static_cast<uint8_t>(kind)}, 12, 400, false, 5);
+    const GameRun first = RunGame(dir, {static_cast<uint8_t>(kind)}, 12, 400, false, 5);
     ASSERT_EQ(first.status, 0) << kind;
     EXPECT_GT(ObjectCount(first.state, kind), 0) << kind << "\n" << first.state;
-    const Run second = RunGame(dir, {static_cast<uint8_t>(kind)}, 12, 400, false, 5);
+    const GameRun second = RunGame(dir, {static_cast<uint8_t>(kind)}, 12, 400, false, 5);
     EXPECT_EQ(first.state, second.state) << kind;
   }
 }
@@ -127,9 +127,9 @@ TEST(MonstersHeadlessTest, AllTenKindsFightReproduciblyFrameForFrame) {
   mkdir(dumpA.c_str(), 0755);
   mkdir(dumpB.c_str(), 0755);
   // Eight ids fit a map; the other two kinds share a second run below.
-  const Run first = RunGame(dir, ids, 60, 2500, true, 9, dumpA);
+  const GameRun first = RunGame(dir, ids, 60, 2500, true, 9, dumpA);
   ASSERT_EQ(first.status, 0);
-  const Run second = RunGame(dir, ids, 60, 2500, true, 9, dumpB);
+  const GameRun second = RunGame(dir, ids, 60, 2500, true, 9, dumpB);
   EXPECT_EQ(first.state, second.state);
   for (int frame = 250; frame <= 2500; frame += 250) {
     char name[32];
@@ -138,7 +138,7 @@ TEST(MonstersHeadlessTest, AllTenKindsFightReproduciblyFrameForFrame) {
     EXPECT_FALSE(a.empty()) << name;
     EXPECT_EQ(a, ReadText(dumpB + name)) << name;
   }
-  const Run other = RunGame(dir, {12, 14, 3, 5}, 40, 2000, true, 9);
+  const GameRun other = RunGame(dir, {12, 14, 3, 5}, 40, 2000, true, 9);
   ASSERT_EQ(other.status, 0);
   EXPECT_EQ(other.state, RunGame(dir, {12, 14, 3, 5}, 40, 2000, true, 9).state);
 }

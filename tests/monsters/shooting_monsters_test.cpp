@@ -132,15 +132,16 @@ TEST_F(ShootingMonstersTest, BugIsHurtOnlyByShotsAtItsFaceAndTurnsTheRestBack) {
     int32_t shotKind;
     int column, row;
     uint32_t dir;
-    bool hurts;
+    int32_t hpAfter;
   };
   const Case cases[] = {
-      {"bullet head-on", kKindBullet, 9, 5, 2, true},
-      {"bullet from the side", kKindBullet, 10, 4, 3, false},
-      {"bullet from behind", kKindBullet, 11, 5, 0, false},
-      {"spit from behind", kKindSpit, 11, 5, 0, false},
-      {"teleport bolt from the side", kKindTeleBolt, 10, 6, 1, false},
-      {"rocket head-on", kKindRocket, 9, 5, 2, true},
+      {"bullet head-on", kKindBullet, 9, 5, 2, 1},
+      {"bullet from the side", kKindBullet, 10, 4, 3, 2},
+      {"bullet from behind", kKindBullet, 11, 5, 0, 2},
+      {"spit from behind", kKindSpit, 11, 5, 0, 2},
+      {"teleport bolt from the side", kKindTeleBolt, 10, 6, 1, 2},
+      {"rocket from the side", kKindRocket, 10, 6, 1, 2},
+      {"rocket head-on: the hit, then its blast", kKindRocket, 9, 5, 2, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -165,17 +166,34 @@ TEST_F(ShootingMonstersTest, BugIsHurtOnlyByShotsAtItsFaceAndTurnsTheRestBack) {
     shot->Reset();
     objects->Add(shot);
     shot->Update();
-    EXPECT_EQ(bug->hp, c.hurts ? 1 : 2) << c.name;
+    const bool hurts = c.hpAfter < 2;
+    EXPECT_EQ(bug->hp, c.hpAfter) << c.name;
     EXPECT_EQ(bug->freezeTimer, 0) << c.name;
     EXPECT_FALSE(bug->pendingPlacement) << c.name;
     EXPECT_EQ(bug->x, 10 * 64) << c.name;
-    EXPECT_EQ(shot->dead != 0, c.hurts) << c.name;
-    if (!c.hurts) {
+    EXPECT_EQ(shot->dead != 0, hurts) << c.name;
+    if (!hurts) {
       EXPECT_EQ(shot->dir, (c.dir + 2) % 4) << c.name;
       EXPECT_EQ(shot->x, sx) << c.name;
       EXPECT_EQ(shot->y, sy) << c.name;
     }
   }
+}
+
+TEST_F(ShootingMonstersTest, ShotTheBugWalksIntoMovesBackWithItsGridFiling) {
+  // A bolt that stepped down from (10, 4) and is filed where it stands; the
+  // bug, facing left, runs into it from below and turns it back.
+  CTeleBullet* bolt = new CTeleBullet(10 * 64, 5 * 64, 3, 8);
+  bolt->prevY = 4 * 64;
+  objects->Add(bolt);
+  CMLBug* bug = Put(new CMLBug, 10, 6, 0);
+  bug->OnCollide(bolt);
+  EXPECT_EQ(bolt->dir, 1u);
+  EXPECT_EQ(bolt->y, 4 * 64);
+  EXPECT_TRUE(objects->Cell(10, 4).Contains(bolt));
+  EXPECT_FALSE(objects->Cell(10, 5).Contains(bolt));
+  bolt->Kill(0);
+  EXPECT_FALSE(InGrid(bolt));  // nothing left behind once it is destroyed
 }
 
 TEST_F(ShootingMonstersTest, BugsShotComesBackAtAPlayerWhoFiredAtItsSide) {
