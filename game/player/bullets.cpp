@@ -59,7 +59,9 @@ void CBaseBullet::LoadImages(int first) {
   for (int facing = 0; facing < 4; ++facing) images[facing][0] = graphics->GetImage(first + facing);
 }
 
-void CBaseBullet::Reset() { LoadImages(0); }
+void CBaseBullet::Reset() {
+  LoadImages(0);
+}
 
 bool CBaseBullet::IsInWall() const {
   const CLevelManager* level = CLevelManager::Instance();
@@ -143,9 +145,13 @@ CTeleBullet::CTeleBullet(int32_t atX, int32_t atY, uint32_t facing, int32_t shot
 
 CTeleBullet::~CTeleBullet() = default;
 
-void CTeleBullet::Reset() { LoadImages(69); }
+void CTeleBullet::Reset() {
+  LoadImages(69);
+}
 
-void CTeleBullet::Draw() { DrawPlain(); }
+void CTeleBullet::Draw() {
+  DrawPlain();
+}
 
 CSpitBullet::CSpitBullet(int32_t atX, int32_t atY, uint32_t facing, int32_t shotSpeed)
     : CBaseBullet(atX, atY, facing, shotSpeed, kKindSpit, kSpitColours) {
@@ -154,6 +160,10 @@ CSpitBullet::CSpitBullet(int32_t atX, int32_t atY, uint32_t facing, int32_t shot
 
 CSpitBullet::~CSpitBullet() = default;
 
-void CSpitBullet::Reset() { LoadImages(105); }
+void CSpitBullet::Reset() {
+  LoadImages(105);
+}
 
-void CSpitBullet::Draw() { DrawPlain(); }
+void CSpitBullet::Draw() {
+  DrawPlain();
+}

@@ -18,7 +18,7 @@ namespace {
 constexpr int kLocatorRotations = 60;
 constexpr int kLocatorPoints = 7;
 // The arrow, tip nearest the ship's centre, in pixels.
-constexpr int kArrowShape[kLocatorPoints][2] = {{0, 8},  {8, 20},   {4, 20}, {4, 28},
+constexpr int kArrowShape[kLocatorPoints][2] = {{0, 8},   {8, 20},  {4, 20}, {4, 28},
                                                 {-4, 28}, {-4, 20}, {-8, 20}};
 constexpr uint16_t kRespawnColours[4] = {0xFBE7, 0xF800, 0x7BFF, 0xFFE0};
 
@@ -34,7 +34,9 @@ constexpr int kUp = 1;
 constexpr int kRight = 2;
 constexpr int kDown = 3;
 
-inline bool PixelAligned(int32_t coordinate) { return ((coordinate >> 3) & 7) == 0; }
+inline bool PixelAligned(int32_t coordinate) {
+  return ((coordinate >> 3) & 7) == 0;
+}
 
 }  // namespace
 
@@ -319,7 +321,9 @@ void CPlayer::AddScore(int32_t points) {
   }
 }
 
-void CPlayer::HideLocator() { locatorTimer = 0; }
+void CPlayer::HideLocator() {
+  locatorTimer = 0;
+}
 
 void CPlayer::DrawLocator() {
   if (locatorTimer == 0) return;

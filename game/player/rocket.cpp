@@ -14,6 +14,10 @@ CRocket::CRocket(int32_t atX, int32_t atY, uint32_t facing, int32_t shotSpeed)
 
 CRocket::~CRocket() = default;
 
-void CRocket::Reset() { LoadImages(89); }
+void CRocket::Reset() {
+  LoadImages(89);
+}
 
-void CRocket::Draw() { DrawPlain(); }
+void CRocket::Draw() {
+  DrawPlain();
+}

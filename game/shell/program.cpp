@@ -1,5 +1,7 @@
 // What the back ends need to know of the game: its entry, its window title
 // and the summary the headless console writes with --state.
+#include "platform/program.h"
+
 #include <cstdio>
 #include <map>
 
@@ -10,11 +12,12 @@
 #include "game/world/game_object.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
-#include "platform/program.h"
 
 namespace {
 
-const char* Bool(bool value) { return value ? "true" : "false"; }
+const char* Bool(bool value) {
+  return value ? "true" : "false";
+}
 
 int CurrentMapIndex(const CLevelManager* levels) {
   if (levels->maps == nullptr || levels->currentMap == nullptr) return -1;
@@ -73,4 +76,6 @@ const ProgramInfo kGame = {ProgramKind::Game, "game", "Zentravok", GameMain, Wri
 
 }  // namespace
 
-const ProgramInfo& ThisProgram() { return kGame; }
+const ProgramInfo& ThisProgram() {
+  return kGame;
+}

@@ -1,10 +1,9 @@
 // Runs game-headless with button scripts on small crafted maps, as a player
 // would, and checks the state it leaves and the frames it shows.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -111,17 +110,17 @@ TEST(GameRunTest, FiveDisksCompleteTheLevelAndStartWaitsForTheNext) {
   TempDir dir;
   WriteTwoMaps(dir, RingMap);
   // Round the ring once: the six disks all lie in it.
-  const GameRun run = RunGame(dir, {"--dir", dir.Path(), "--seed", "1", "--input",
-                                kScripts + "game_ring_right.txt", "--state",
-                                dir.File("before.json")});
+  const GameRun run =
+      RunGame(dir, {"--dir", dir.Path(), "--seed", "1", "--input", kScripts + "game_ring_right.txt",
+                    "--state", dir.File("before.json")});
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string before = ReadText(dir.File("before.json"));
   EXPECT_EQ("0", StateValue(before, "level"));
   EXPECT_EQ("5", StateValue(After(before, "player"), "disks"));  // waiting for START
 
-  const GameRun full = RunGame(dir, {"--dir", dir.Path(), "--seed", "1", "--input",
-                                 kScripts + "game_complete_level.txt", "--state",
-                                 dir.File("after.json")});
+  const GameRun full =
+      RunGame(dir, {"--dir", dir.Path(), "--seed", "1", "--input",
+                    kScripts + "game_complete_level.txt", "--state", dir.File("after.json")});
   ASSERT_EQ(0, full.status) << full.errors;
   const std::string after = ReadText(dir.File("after.json"));
   EXPECT_EQ("1", StateValue(after, "level"));
@@ -137,9 +136,9 @@ TEST(GameRunTest, OwnShotsRoundTheRingCostALifeAndThePlayerReturns) {
   TempDir dir;
   WriteTwoMaps(dir, RingAndFieldMap);
   // With seed 2 no disk lands in the ring, so the shots come round.
-  const GameRun run = RunGame(dir, {"--dir", dir.Path(), "--seed", "2", "--input",
-                                kScripts + "game_own_shots.txt", "--state",
-                                dir.File("state.json")});
+  const GameRun run =
+      RunGame(dir, {"--dir", dir.Path(), "--seed", "2", "--input", kScripts + "game_own_shots.txt",
+                    "--state", dir.File("state.json")});
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string state = ReadText(dir.File("state.json"));
   EXPECT_EQ("false", StateValue(state, "gameOver"));
@@ -157,9 +156,9 @@ TEST(GameRunTest, SameScriptAndSeedGiveTheSameFrames) {
   TempDir dir;
   WriteTwoMaps(dir, RingAndFieldMap);
   for (const char* name : {"first", "second"}) {
-    const GameRun run = RunGame(dir, {"--dir", dir.Path(), "--seed", "5", "--input",
-                                  kScripts + "game_own_shots.txt", "--frames", "600", "--dump",
-                                  dir.File(name), "--dump-every", "25"});
+    const GameRun run = RunGame(
+        dir, {"--dir", dir.Path(), "--seed", "5", "--input", kScripts + "game_own_shots.txt",
+              "--frames", "600", "--dump", dir.File(name), "--dump-every", "25"});
     ASSERT_EQ(0, run.status) << run.errors;
   }
   const std::vector<std::string> frames = FilesIn(dir.File("first"));
@@ -177,14 +176,35 @@ TEST(GameRunTest, StateSummaryHasEveryKey) {
   TempDir dir;
   WriteTwoMaps(dir, RingAndFieldMap);
   const GameRun run = RunGame(dir, {"--dir", dir.Path(), "--input", kScripts + "game_pause.txt",
-                                "--state", dir.File("state.json")});
+                                    "--state", dir.File("state.json")});
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string state = ReadText(dir.File("state.json"));
-  for (const char* key :
-       {"program", "frameCount", "level", "currentMap", "paused", "gameOver", "tutorialMode",
-        "highestLevel", "monsterCount", "objects", "player", "present", "x", "y", "dir", "score",
-        "lives", "hp", "disks", "speed", "reload", "invulnerableTimer", "settings", "soundVolume",
-        "musicVolume", "swapStereo"}) {
+  for (const char* key : {"program",
+                          "frameCount",
+                          "level",
+                          "currentMap",
+                          "paused",
+                          "gameOver",
+                          "tutorialMode",
+                          "highestLevel",
+                          "monsterCount",
+                          "objects",
+                          "player",
+                          "present",
+                          "x",
+                          "y",
+                          "dir",
+                          "score",
+                          "lives",
+                          "hp",
+                          "disks",
+                          "speed",
+                          "reload",
+                          "invulnerableTimer",
+                          "settings",
+                          "soundVolume",
+                          "musicVolume",
+                          "swapStereo"}) {
     EXPECT_NE(state.find(std::string("\"") + key + "\": "), std::string::npos) << key;
   }
   EXPECT_EQ("\"game\"", StateValue(state, "program"));
@@ -200,8 +220,8 @@ TEST(GameRunTest, StateSummaryHasEveryKey) {
 
 TEST(GameRunTest, WithoutALevelsFileTheTutorialArenaIsPlayed) {
   TempDir dir;
-  const GameRun run = RunGame(dir, {"--dir", dir.Path(), "--frames", "50", "--state",
-                                dir.File("state.json")});
+  const GameRun run =
+      RunGame(dir, {"--dir", dir.Path(), "--frames", "50", "--state", dir.File("state.json")});
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string state = ReadText(dir.File("state.json"));
   EXPECT_EQ("-1", StateValue(state, "currentMap"));

@@ -1,6 +1,7 @@
 // Shots: the wall test under the drawn line, construction, flight, wrap and
 // what they do on contact.
 #include "game/player/bullets.h"
+
 #include "game/player/rocket.h"
 #include "player/player_fixture.h"
 
@@ -157,8 +158,7 @@ TEST_F(BulletTest, BugShellTurnsShotsNotMetHeadOn) {
       {2, 0, false},  // head-on
       {2, 1, true},   // from the side
       {2, 2, true},   // from behind
-      {1, 3, false},
-      {1, 0, true},
+      {1, 3, false}, {1, 0, true},
   };
   for (const BugCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.shotFacing << " vs " << c.bugFacing);

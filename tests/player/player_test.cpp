@@ -17,11 +17,10 @@ struct ScoreCase {
 
 TEST_F(PlayerRulesTest, OneExtraLifePerCrossingAtMostOncePerLevel) {
   const ScoreCase cases[] = {
-      {19990, 20, 3, false, 4, true},    // crosses 20,000
-      {19990, 20, 3, true, 3, true},     // this level's life was given
-      {19990, 20, 9, false, 9, false},   // nine is the most
-      {19990, 20, 8, false, 9, true},
-      {0, 19999, 3, false, 3, false},
+      {19990, 20, 3, false, 4, true},   // crosses 20,000
+      {19990, 20, 3, true, 3, true},    // this level's life was given
+      {19990, 20, 9, false, 9, false},  // nine is the most
+      {19990, 20, 8, false, 9, true},   {0, 19999, 3, false, 3, false},
       {39000, 2000, 1, false, 2, true},  // any multiple counts
       {0, 40000, 3, false, 3, false},    // lands on a multiple from 0: no crossing seen
   };
@@ -45,7 +44,7 @@ TEST_F(PlayerRulesTest, SecondCrossingNeedsTheNextLevel) {
   player->AddScore(19995);  // 40,005
   EXPECT_EQ(player->lives, 4);
   levels->extraLifeGiven = 0;  // a level start
-  player->AddScore(19999);  // 60,004
+  player->AddScore(19999);     // 60,004
   EXPECT_EQ(player->lives, 5);
 }
 

@@ -1,8 +1,9 @@
 // Disks: kinds by level, animation, collection with power-ups, and drops.
+#include "game/player/spar.h"
+
 #include <cstdlib>
 
 #include "game/player/bullets.h"
-#include "game/player/spar.h"
 #include "platform/graphics.h"
 #include "player/player_fixture.h"
 
@@ -27,9 +28,9 @@ unsigned SeedForDraw(int r) {
 
 TEST_F(DiskTest, KindDependsOnOneDrawAndTheLevel) {
   const KindCase cases[] = {
-      {0, 3, 0},   {0, 4, 1},   {9, 4, 1},   {10, 4, 0},  {10, 7, 2},  {18, 7, 2},
-      {19, 7, 0},  {18, 6, 0},  {19, 10, 3}, {25, 10, 3}, {26, 10, 0}, {25, 9, 0},
-      {0, 20, 1},  {12, 20, 2}, {49, 20, 0},
+      {0, 3, 0},   {0, 4, 1},  {9, 4, 1},  {10, 4, 0},  {10, 7, 2},
+      {18, 7, 2},  {19, 7, 0}, {18, 6, 0}, {19, 10, 3}, {25, 10, 3},
+      {26, 10, 0}, {25, 9, 0}, {0, 20, 1}, {12, 20, 2}, {49, 20, 0},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "r " << c.r << " level " << c.level);

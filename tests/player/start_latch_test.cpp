@@ -1,10 +1,11 @@
 // START while playing opens the pause menu on the release.
+#include "game/shell/start_latch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/shell/game_state.h"
-#include "game/shell/start_latch.h"
 
 namespace {
 
