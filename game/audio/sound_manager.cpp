@@ -1,14 +1,51 @@
 #include "game/audio/sound_manager.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "game/audio/mixer.h"
 #include "game/shell/game_state.h"
 #include "platform/hardware.h"
 #include "platform/safe_file.h"
 
 namespace {
+
 constexpr const char* kSettingsFile = "zentravok.cfg";
+constexpr int kSettingsBytes = 16;
+// The new-game menu offers levels up to this; the level manager never
+// records a higher one.
+constexpr int32_t kHighestLevelKept = 8;
+
+void PutInt32(uint8_t* at, int32_t value) {
+  const uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
+
+int32_t GetInt32(const uint8_t* at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t(at[i]) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+void Encode(const Settings& settings, uint8_t* bytes) {
+  PutInt32(bytes, settings.soundVolume);
+  PutInt32(bytes + 4, settings.musicVolume);
+  bytes[8] = settings.swapStereo;
+  std::memcpy(bytes + 9, settings.padding, 3);
+  PutInt32(bytes + 12, settings.highestLevel);
+}
+
+void Decode(const uint8_t* bytes, Settings* settings) {
+  settings->soundVolume = GetInt32(bytes);
+  settings->musicVolume = GetInt32(bytes + 4);
+  settings->swapStereo = bytes[8];
+  std::memcpy(settings->padding, bytes + 9, 3);
+  settings->highestLevel = GetInt32(bytes + 12);
+}
+
+}  // namespace
+
+CSoundManager::CSoundManager() : mixer(CMixer::Instance()) {}
 
 CSoundManager* CSoundManager::Instance() {
   static CSoundManager* instance = new CSoundManager();
@@ -16,21 +53,35 @@ CSoundManager* CSoundManager::Instance() {
 }
 
 bool CSoundManager::Init() {
+  mixer = CMixer::Instance();
   LoadSettings();
-  return true;
+  return mixer->Open();
 }
 
-void CSoundManager::Shutdown() { SaveSettings(); }
+void CSoundManager::Shutdown() {
+  SaveSettings();
+  mixer->Close();
+}
 
-void CSoundManager::Update() {}
+void CSoundManager::Update() { mixer->Pump(); }
 
-void CSoundManager::Play(int /*id*/, int /*left*/, int /*right*/, int /*priority*/) {}
+void CSoundManager::Play(int id, int left, int right, int priority) {
+  if (left != 0 || right != 0) mixer->StartVoice(id, left, right, priority);
+}
 
-void CSoundManager::PlayAt(int /*id*/, int /*column*/, int /*row*/, int /*priority*/) {}
+void CSoundManager::PlayAt(int id, int column, int row, int priority) {
+  mixer->StartVoiceAt(id, column, row, priority);
+}
 
-void CSoundManager::PlayMusic(int /*id*/) { musicState = 1; }
+void CSoundManager::PlayMusic(int id) {
+  mixer->StartMusic(id);
+  musicState = 1;
+}
 
-void CSoundManager::StopMusic() { musicState = -1; }
+void CSoundManager::StopMusic() {
+  if (musicState != -1) mixer->StopMusic();
+  musicState = -1;
+}
 
 void CSoundManager::PlayMusicFadeIn(int id) {
   PlayMusic(id);
@@ -47,50 +98,71 @@ void CSoundManager::SetMusicVolume(int value) {
   if (value < 0) value = 0;
   if (value > 256) value = 256;
   musicVolume = value;
+  mixer->SetMusicVolume(value);
 }
 
-void CSoundManager::SetSoundVolume(int value) { soundVolume = value; }
+void CSoundManager::SetSoundVolume(int value) {
+  soundVolume = value;
+  mixer->SetVolume(value);
+}
 
+// A volume read from a damaged file may sit anywhere in 32 bits, so the
+// step is taken wide enough not to overflow.
 void CSoundManager::SoundVolumeUp() {
-  int32_t v = soundVolume + 1;
+  int64_t v = int64_t(soundVolume) + 1;
   if (v > 256) v = 256;
-  SetSoundVolume(v);
+  SetSoundVolume(static_cast<int>(v));
 }
 
 void CSoundManager::SoundVolumeDown() {
-  int32_t v = soundVolume - 1;
+  int64_t v = int64_t(soundVolume) - 1;
   if (v < 0) v = 0;
-  SetSoundVolume(v);
+  SetSoundVolume(static_cast<int>(v));
 }
 
-void CSoundManager::SetSwapStereo(int flag) { swapStereo = static_cast<uint8_t>(flag); }
+void CSoundManager::SetSwapStereo(int flag) {
+  swapStereo = static_cast<uint8_t>(flag);
+  mixer->swapStereo = swapStereo;
+}
 
-void CSoundManager::ToggleSwapStereo() { swapStereo ^= 1; }
+void CSoundManager::ToggleSwapStereo() {
+  swapStereo ^= 1;
+  mixer->swapStereo = swapStereo;
+}
 
 void CSoundManager::LoadSettings() {
   settings = Settings();
+  uint8_t bytes[kSettingsBytes];
+  Encode(settings, bytes);
   if (std::FILE* file = std::fopen(kSettingsFile, "rb")) {
-    // A short file replaces only the bytes it has.
-    size_t got = std::fread(&settings, 1, sizeof(settings), file);
+    // A short file replaces only the bytes it has; a longer one is read no
+    // further than the record.
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
     (void)got;
     std::fclose(file);
   }
+  Decode(bytes, &settings);
   SetSoundVolume(settings.soundVolume);
   SetMusicVolume(settings.musicVolume);
-  SetSwapStereo(settings.swapStereo);
+  // Only 1 swaps the channels; any other byte would leave the menu showing
+  // swapped channels that are not, and its toggle would never reach 1.
+  SetSwapStereo(settings.swapStereo == 1 ? 1 : 0);
   // A damaged file must not offer levels the game never reached (nor
-  // indices that overflow when counted on); the file keeps what it held.
+  // indices whose spawn intervals reach zero); the file keeps what it held.
   int32_t highest = settings.highestLevel;
   if (highest < 0) highest = 0;
-  if (highest > 8) highest = 8;
+  if (highest > kHighestLevelKept) highest = kHighestLevelKept;
   CGameState::Instance()->highestLevel = highest;
 }
 
-void CSoundManager::SaveSettings() {
+bool CSoundManager::SaveSettings() {
   settings.soundVolume = soundVolume;
   settings.musicVolume = musicVolume;
   settings.swapStereo = swapStereo;
   const int32_t highest = CGameState::Instance()->highestLevel;
+  // The stored value never goes down.
   if (highest != 0 && highest > settings.highestLevel) settings.highestLevel = highest;
-  WriteFileSafely(kSettingsFile, &settings, sizeof(settings));
+  uint8_t bytes[kSettingsBytes];
+  Encode(settings, bytes);
+  return WriteFileSafely(kSettingsFile, bytes, sizeof bytes);
 }

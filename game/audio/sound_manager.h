@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CMixer;
+
 // The settings file's exact 16-byte layout (little-endian).
 struct Settings {
   int32_t soundVolume = 128;
@@ -25,7 +27,9 @@ class CSoundManager {
   // Feeds the sound output; called on every pass of every loop.
   void Update();
 
+  // Priorities: 0 small events, 1 world events, 2 interface sounds.
   void Play(int id, int left, int right, int priority);
+  // At a map cell: volume and panning by its distance from player 1.
   void PlayAt(int id, int column, int row, int priority);
   void PlayMusic(int id);
   void StopMusic();
@@ -40,14 +44,16 @@ class CSoundManager {
   void ToggleSwapStereo();
 
   void LoadSettings();
-  void SaveSettings();
+  // False when the file could not be written; the old file is then intact.
+  bool SaveSettings();
 
   int32_t musicVolume = 256;
   uint8_t swapStereo = 0;
   int32_t musicState = -1;
   int32_t soundVolume = 128;
+  CMixer* mixer;
   Settings settings;
 
  private:
-  CSoundManager() = default;
+  CSoundManager();
 };
