@@ -2,6 +2,7 @@
 //
 //   zv-assets sheet -o FILE.png    every image enlarged and labelled
 //   zv-assets images -o DIR        DIR/image-000.png ... image-116.png, 1:1
+//   zv-assets sounds -o DIR        DIR/sound-00.wav ... sound-20.wav
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "platform/image.h"
 #include "platform/png_writer.h"
 #include "tools/assets/contact_sheet.h"
+#include "tools/assets/sound_files.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ int WriteImages(const std::string& output) {
 const Command kCommands[] = {
     {"sheet", "sheet -o FILE.png    contact sheet of every image, labelled", WriteSheet},
     {"images", "images -o DIR        every image as DIR/image-NNN.png", WriteImages},
+    {"sounds", "sounds -o DIR        every sound as DIR/sound-NN.wav", WriteSounds},
 };
 
 int Usage() {

@@ -158,7 +158,10 @@ void RenderLayer(const Layer& layer, std::vector<int32_t>* mix, bool wrap) {
     int64_t value;  // Q16, -1..1
     switch (layer.wave) {
       case Wave::kSquare:
-        value = (t < duty ? kOne : -kOne) + Blep(t, dt) - Blep((t - duty) & 0xFFFF, dt);
+        // Centred on zero whatever the duty, so that the envelope does not
+        // shape a thump out of the pulse's offset.
+        value = (t < duty ? kOne : -kOne) + Blep(t, dt) - Blep((t - duty) & 0xFFFF, dt) +
+                (kOne - 2 * duty);
         break;
       case Wave::kSaw:
         value = 2 * t - kOne - Blep(t, dt);
