@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "platform/frame_blocks.h"
+
 namespace gp2x {
 namespace {
 
-constexpr int kBlockBytes = 32;
-constexpr int kBlockCount = kFrameBytes / kBlockBytes;  // 4800
 
 uint16_t HighHalf(uint32_t offset) {
   return static_cast<uint16_t>((kMemoryPhysical + offset) >> 16);
@@ -105,17 +105,8 @@ int ButtonDown(const Gp2xWindows& windows, int bit) {
   return (ReadRegister16(windows, offset) >> (bit % 16)) & 1 ? 0 : 1;
 }
 
-void ClearFrame(uint16_t* frame) {
-  auto* bytes = reinterpret_cast<unsigned char*>(frame);
-  for (int i = 0; i < kBlockCount; ++i) std::memset(bytes + i * kBlockBytes, 0, kBlockBytes);
-}
+void ClearFrame(uint16_t* frame) { ClearFrameBlocks(frame); }
 
-void CopyFrame(uint16_t* destination, const uint16_t* source) {
-  auto* to = reinterpret_cast<unsigned char*>(destination);
-  const auto* from = reinterpret_cast<const unsigned char*>(source);
-  for (int i = 0; i < kBlockCount; ++i) {
-    std::memcpy(to + i * kBlockBytes, from + i * kBlockBytes, kBlockBytes);
-  }
-}
+void CopyFrame(uint16_t* destination, const uint16_t* source) { CopyFrameBlocks(destination, source); }
 
 }  // namespace gp2x

@@ -12,6 +12,7 @@
 #include "platform/backends/headless/virtual_display.h"
 #include "platform/backends/headless/virtual_sound_device.h"
 #include "platform/backends/headless/wav_writer.h"
+#include "platform/frame_blocks.h"
 #include "platform/hardware.h"
 #include "platform/png_writer.h"
 #include "platform/program.h"
@@ -217,11 +218,11 @@ int ButtonDown(int bit) {
 }
 
 void ClearFrame(uint16_t* frame) {
-  std::memset(frame, 0, kScreenPixels * sizeof *frame);
+  ClearFrameBlocks(frame);
 }
 
 void CopyFrame(uint16_t* destination, const uint16_t* source) {
-  std::memcpy(destination, source, kScreenPixels * sizeof *destination);
+  CopyFrameBlocks(destination, source);
 }
 
 void ReturnToLauncher() {

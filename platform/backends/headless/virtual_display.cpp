@@ -1,11 +1,11 @@
 #include "platform/backends/headless/virtual_display.h"
 
-#include <cstring>
+#include "platform/frame_blocks.h"
 
 namespace headless {
 
 void CVirtualDisplay::Flip(const uint16_t* frame) {
-  std::memcpy(buffers[toggle], frame, sizeof buffers[toggle]);
+  CopyFrameBlocks(buffers[toggle], frame);
   shownBuffer = toggle;
   toggle ^= 1;
   ++framesShown;

@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/desktop.h"
 #include "platform/backends/sdl/desktop_buttons.h"
 #include "platform/backends/sdl/desktop_clock.h"
+#include "platform/frame_blocks.h"
 #include "platform/hardware.h"
 #include "platform/program.h"
 #include "platform/ticks.h"
@@ -103,11 +104,11 @@ int ButtonDown(int bit) {
 }
 
 void ClearFrame(uint16_t* frame) {
-  std::memset(frame, 0, kScreenPixels * sizeof(uint16_t));
+  ClearFrameBlocks(frame);
 }
 
 void CopyFrame(uint16_t* destination, const uint16_t* source) {
-  std::memcpy(destination, source, kScreenPixels * sizeof(uint16_t));
+  CopyFrameBlocks(destination, source);
 }
 
 // There is no launcher on the desktop: going back to it ends the program.
