@@ -60,6 +60,9 @@ void CParticleSystem::Draw(uint16_t* buffer) {
   int32_t s = (age >> fadeShift) >> 1;
   if (s > 1) s -= 1;
   if (implode) s = 2 - s;
+  // The drawing on the frame a burst finishes is one phase past its life; an
+  // inward burst stays converged there instead of asking for a negative shift.
+  if (s < 0) s = 0;
   const unsigned centre = static_cast<unsigned>(s);
   const unsigned arm = centre + 1;
   for (int32_t i = 0; i < emitted; ++i) {

@@ -91,8 +91,9 @@ TEST(ParticleSystemTest, AnImplodingBurstEndsOnItsPoint) {
   }
 }
 
-// Outward bursts start in full colour and fade; inward ones the other way.
-// Only a shift of 0 paints the colour exactly, however often a pixel is tinted.
+// Outward bursts start in full colour and fade; inward ones the other way,
+// up to the last drawing on the frame the burst finishes. Only a shift of 0
+// paints the colour exactly, however often a pixel is tinted.
 TEST(ParticleSystemTest, FadeFollowsTheAge) {
   const uint16_t white[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   uint16_t* buffer = CGraphics::Instance()->GetBackBuffer();
@@ -101,7 +102,8 @@ TEST(ParticleSystemTest, FadeFollowsTheAge) {
     int updates;
     bool full;
   };
-  const Case cases[] = {{false, 0, true}, {false, 14, false}, {true, 0, false}, {true, 15, true}};
+  const Case cases[] = {{false, 0, true},  {false, 14, false}, {true, 0, false},
+                       {true, 15, true}, {true, 16, true}};
   for (const Case& c : cases) {
     srand(5);
     CParticleSystem burst(c.implode, white, 0);
