@@ -1,0 +1,100 @@
+// game-headless as a listener meets it: the captured sound of a scripted
+// battle, and the refusal to start without a sound device.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/world/levels_file.h"
+#include "headless/temp_dir.h"
+
+namespace {
+
+const std::string kGame = std::string(ZV_BINARY_DIR) + "/game-headless";
+const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/scripts/";
+
+int RunGame(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(kGame.c_str()));
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int nothing = open("/dev/null", O_RDWR);
+    if (nothing < 0) _exit(127);
+    dup2(nothing, 0);
+    dup2(nothing, 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A walled field with shooting and charging creatures.
+void WriteField(const TempDir& dir) {
+  auto map = std::make_unique<MapRecord>();
+  for (int c = 0; c < 40; ++c) {
+    for (int r = 0; r < 29; ++r) {
+      map->tiles[c * 29 + r] = (c == 0 || c == 39 || r == 0 || r == 28) ? 1 : 0;
+    }
+  }
+  const uint8_t kinds[] = {2, 8, 9, 12};
+  for (uint8_t kind : kinds) map->creatureIds[map->creatureCount++] = kind;
+  map->minimumCreatures = 12;
+  map->startingCreatures = 12;
+  MapList maps;
+  maps.push_back(std::move(map));
+  ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
+}
+
+TEST(AudioRunTest, TheSoundOfAScriptedRunIsTheSameEveryTime) {
+  TempDir dir;
+  WriteField(dir);
+  for (const char* name : {"first.wav", "second.wav"}) {
+    ASSERT_EQ(0, RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
+                          kScripts + "audio_battle.txt", "--audio", dir.File(name)}));
+  }
+  const std::string first = ReadFile(dir.File("first.wav"));
+  ASSERT_EQ(first, ReadFile(dir.File("second.wav")));
+
+  // 760 frames of 13 ms, a 1.3 s fade-in and the device's 16384 bytes
+  // ahead: about 11 s of stereo.
+  ASSERT_GT(first.size(), 44u + 10u * 88200u);
+  EXPECT_LT(first.size(), 44u + 12u * 88200u);
+  int16_t loudest = 0;
+  size_t silent = 0;
+  for (size_t at = 44; at + 1 < first.size(); at += 2) {
+    const auto sample = static_cast<int16_t>(uint8_t(first[at]) | uint8_t(first[at + 1]) << 8);
+    loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(sample)));
+    silent += sample == 0;
+  }
+  EXPECT_GT(loudest, 8000);
+  EXPECT_LT(silent, (first.size() - 44) / 2 / 10);  // music all the way
+}
+
+TEST(AudioRunTest, WithoutASoundDeviceTheGameEndsBeforeAnyFrame) {
+  TempDir dir;
+  WriteField(dir);
+  EXPECT_EQ(1, RunGame({"--dir", dir.Path(), "--no-sound", "--dump", dir.File("frames"),
+                        "--frames", "100"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("frames")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("zentravok.cfg")));
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The mixer's arithmetic, voice allocation, panning, music position and the
+// hand-over of the ring to the device.
+#include "game/audio/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/audio/sound_table.h"
+#include "game/player/player.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/hardware.h"
+#include "platform/sound_device.h"
+
+namespace {
+
+// A device that takes what the test tells it to and remembers every offer.
+struct FakeDevice {
+  struct Offer {
+    const int16_t* from;
+    int bytes;
+  };
+  std::vector<int> answers;  // one per write; once used up, everything is taken
+  std::vector<Offer> offers;
+  std::vector<int16_t> taken;
+};
+FakeDevice* fake = nullptr;
+
+int FakeWrite(int /*device*/, const void* data, int bytes) {
+  fake->offers.push_back({static_cast<const int16_t*>(data), bytes});
+  int answer = bytes;
+  if (fake->offers.size() <= fake->answers.size()) answer = fake->answers[fake->offers.size() - 1];
+  const auto* samples = static_cast<const int16_t*>(data);
+  if (answer > 0) fake->taken.insert(fake->taken.end(), samples, samples + answer / 2);
+  return answer;
+}
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = &device;
+    mixer.deviceWrite = FakeWrite;
+    mixer.volume = 256;
+  }
+  void TearDown() override { fake = nullptr; }
+
+  // Empties the ring into the fake device.
+  void Drain() {
+    device.answers.clear();
+    mixer.Flush();
+  }
+
+  void Play(int slot, const std::vector<int16_t>& samples, int left, int right) {
+    Voice& voice = mixer.voices[slot];
+    voice.active = 1;
+    voice.data = samples.data();
+    voice.length = static_cast<int32_t>(samples.size());
+    voice.position = 0;
+    voice.leftVolume = left;
+    voice.rightVolume = right;
+  }
+
+  void Music(const std::vector<int16_t>& samples) {
+    mixer.musicActive = 1;
+    mixer.musicData = samples.data();
+    mixer.musicLength = static_cast<int32_t>(samples.size());
+    mixer.musicPosition = 0;
+  }
+
+  CMixer mixer;
+  FakeDevice device;
+};
+
+TEST_F(MixerTest, SumsMusicAndVoicesThenAppliesTheOverallVolume) {
+  const std::vector<int16_t> track(600, 1000);
+  const std::vector<int16_t> sound(10, -3000);
+  Music(track);
+  mixer.musicVolume = 200;
+  mixer.volume = 128;
+  Play(3, sound, 256, 64);
+  mixer.Mix();
+  // L = (1000*200>>8) + (-3000*256>>8) = 781 - 3000 = -2219, then *128>>8
+  // rounds toward minus infinity; R = 781 + (-3000*64>>8) = 31.
+  EXPECT_EQ(-1110, mixer.ring[0]);
+  EXPECT_EQ(15, mixer.ring[1]);
+  EXPECT_EQ(1024, mixer.queued);
+  EXPECT_EQ(0, mixer.writeIndex);  // full circle
+}
+
+TEST_F(MixerTest, ClipsTheSumBeforeTheOverallVolume) {
+  const std::vector<int16_t> loud(10, 30000);
+  const std::vector<int16_t> quiet(10, -30000);
+  Play(0, loud, 256, 0);
+  Play(1, loud, 256, 0);
+  Play(2, quiet, 0, 256);
+  Play(3, quiet, 0, 256);
+  mixer.volume = 128;
+  mixer.Mix();
+  EXPECT_EQ(16383, mixer.ring[0]);   // 60000 -> 32767, halved
+  EXPECT_EQ(-16384, mixer.ring[1]);  // -60000 -> -32768, halved
+}
+
+TEST_F(MixerTest, TheLastSampleOfASoundIsNotMixed) {
+  const std::vector<int16_t> sound = {100, 200, 300};
+  Play(5, sound, 256, 256);
+  mixer.Mix();
+  EXPECT_EQ(100, mixer.ring[0]);
+  EXPECT_EQ(200, mixer.ring[2]);
+  EXPECT_EQ(0, mixer.ring[4]);
+  EXPECT_EQ(0, mixer.voices[5].active);
+  EXPECT_EQ(2, mixer.voices[5].position);
+}
+
+TEST_F(MixerTest, SwappingExchangesOnlyFramesMixedAfterTheChange) {
+  const std::vector<int16_t> sound(2000, 1000);
+  Play(0, sound, 256, 128);  // left 1000, right 500
+  mixer.Mix();
+  device.answers = {512};  // the device takes 128 frames
+  mixer.Flush();
+  mixer.swapStereo = 1;
+  mixer.Mix();  // refills those 128 frames, swapped
+  EXPECT_EQ(256, mixer.writeIndex);
+  EXPECT_EQ(500, mixer.ring[0]);
+  EXPECT_EQ(1000, mixer.ring[1]);
+  EXPECT_EQ(500, mixer.ring[254]);
+  EXPECT_EQ(1000, mixer.ring[256]);  // mixed before the change
+  EXPECT_EQ(500, mixer.ring[257]);
+}
+
+TEST_F(MixerTest, StoppedMusicKeepsItsPlaceAndLoops) {
+  std::vector<int16_t> track(700);
+  for (size_t i = 0; i < track.size(); ++i) track[i] = static_cast<int16_t>(i);
+  Music(track);
+  mixer.musicVolume = 256;
+  mixer.Mix();
+  EXPECT_EQ(512, mixer.musicPosition);
+  mixer.Mix();  // the ring is full: nothing mixed, nothing advanced
+  EXPECT_EQ(512, mixer.musicPosition);
+
+  mixer.StopMusic();
+  Drain();
+  mixer.Mix();
+  EXPECT_EQ(512, mixer.musicPosition);
+  EXPECT_EQ(0, mixer.ring[0]);
+
+  mixer.musicActive = 1;  // resumes where it stood, wrapping at the end
+  Drain();
+  mixer.Mix();
+  EXPECT_EQ(512, mixer.ring[0]);
+  EXPECT_EQ(699, mixer.ring[2 * 187]);
+  EXPECT_EQ(0, mixer.ring[2 * 188]);
+  EXPECT_EQ((512 + 512) % 700, mixer.musicPosition);
+
+  mixer.StartMusic(1);  // a start always begins at the first sample
+  EXPECT_EQ(0, mixer.musicPosition);
+  EXPECT_EQ(kSoundTable[1]->data, mixer.musicData);
+  EXPECT_EQ(kSoundTable[1]->length, mixer.musicLength);
+}
+
+TEST_F(MixerTest, FreeVoicesFromTheTopThenTakeOverOnlyLowerPriorities) {
+  for (int expected = 7; expected >= 0; --expected) {
+    ASSERT_TRUE(mixer.StartVoice(4, 128, 128, 1));
+    EXPECT_EQ(1, mixer.voices[expected].active) << expected;
+  }
+  EXPECT_EQ(kSoundTable[4]->data, mixer.voices[0].data);
+  EXPECT_EQ(kSoundTable[4]->length, mixer.voices[0].length);
+
+  EXPECT_FALSE(mixer.StartVoice(7, 256, 256, 1));  // equal priority never takes over
+  EXPECT_TRUE(mixer.StartVoice(18, 256, 200, 2));
+  EXPECT_EQ(18, mixer.voices[0].soundId);
+  EXPECT_EQ(2, mixer.voices[0].priority);
+  EXPECT_EQ(200, mixer.voices[0].rightVolume);
+  EXPECT_EQ(0, mixer.voices[0].position);
+  EXPECT_TRUE(mixer.StartVoice(5, 256, 256, 2));
+  EXPECT_EQ(5, mixer.voices[1].soundId);
+  EXPECT_EQ(4, mixer.voices[2].soundId);
+  EXPECT_FALSE(mixer.StartVoice(11, 256, 256, 0));
+
+  mixer.voices[6].active = 0;  // a voice that ended is free again
+  EXPECT_TRUE(mixer.StartVoice(9, 256, 256, 0));
+  EXPECT_EQ(9, mixer.voices[6].soundId);
+}
+
+TEST_F(MixerTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
+  CPlayer* player = GetPlayer(1);
+  player->x = 10 << 6;
+  player->y = 12 << 6;
+  struct Case {
+    int dx, dy, left, right;
+  };
+  const Case cases[] = {
+      {0, 0, 256, 256},    // on the player
+      {-2, 0, 256, 128},   // d = 4 / 5 = 0
+      {3, 4, 62, 251},     // d = 25 / 5 = 5
+      {1, 0, 192, 256},    // a quarter off the far ear per cell
+      {-4, 0, 253, 0},     // beyond three cells the far ear hears nothing
+      {0, -10, 236, 236},  // straight above: both ears
+      {40, 0, 0, 0},       // d = 320: silent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
+    mixer = CMixer();
+    ASSERT_TRUE(mixer.StartVoiceAt(8, 10 + c.dx, 12 + c.dy, 1));
+    EXPECT_EQ(1, mixer.voices[7].active);  // even a silent sound holds its voice
+    EXPECT_EQ(c.left, mixer.voices[7].leftVolume);
+    EXPECT_EQ(c.right, mixer.voices[7].rightVolume);
+  }
+  ForgetPlayers();
+}
+
+TEST_F(MixerTest, FlushHandsOverWhatTheDeviceTakesAndKeepsTheRest) {
+  std::vector<int16_t> track(5000);
+  for (size_t i = 0; i < track.size(); ++i) track[i] = static_cast<int16_t>(i);
+  Music(track);
+  mixer.musicVolume = 256;
+  mixer.Mix();
+
+  device.answers = {0, -1};  // full, then an error: nothing is consumed
+  mixer.Flush();
+  mixer.Flush();
+  EXPECT_EQ(0, mixer.readIndex);
+  EXPECT_EQ(1024, mixer.queued);
+  ASSERT_EQ(2u, device.offers.size());
+  EXPECT_EQ(2048, device.offers[0].bytes);
+
+  device = FakeDevice();
+  device.answers = {400};  // part: one write, the rest waits
+  mixer.Flush();
+  ASSERT_EQ(1u, device.offers.size());
+  EXPECT_EQ(200, mixer.readIndex);
+  EXPECT_EQ(824, mixer.queued);
+
+  mixer.Mix();  // refills the 200 samples behind the read index
+  device = FakeDevice();  // takes all: to the end of the ring, then from its start
+  mixer.Flush();
+  ASSERT_EQ(2u, device.offers.size());
+  EXPECT_EQ(mixer.ring + 200, device.offers[0].from);
+  EXPECT_EQ(2048 - 400, device.offers[0].bytes);
+  EXPECT_EQ(mixer.ring, device.offers[1].from);
+  EXPECT_EQ(400, device.offers[1].bytes);
+  EXPECT_EQ(200, mixer.readIndex);
+  EXPECT_EQ(0, mixer.queued);
+  // Everything reached the device in the order it was mixed.
+  ASSERT_EQ(1024u, device.taken.size());
+  for (size_t frame = 0; frame < device.taken.size() / 2; ++frame) {
+    ASSERT_EQ(static_cast<int16_t>(100 + frame), device.taken[2 * frame]) << frame;
+  }
+
+  mixer.Mix();
+  device = FakeDevice();
+  device.answers = {2048 - 400, 100};  // the wrap, and part of the rest
+  mixer.Flush();
+  EXPECT_EQ(50, mixer.readIndex);
+  EXPECT_EQ(150, mixer.queued);
+}
+
+TEST(MixerDeviceTest, PumpingFillsTheDeviceAndThenKeepsPaceWithIt) {
+  CMixer mixer;
+  ASSERT_TRUE(mixer.Open());
+  const uint64_t before = headless::SoundBytesAccepted();
+  for (int pass = 0; pass < 100; ++pass) mixer.Pump();
+  EXPECT_EQ(16384u, headless::SoundBytesAccepted() - before);  // two fragments, no more
+  const uint32_t start = headless::Counter();
+  WaitTicks(1000);  // about 0.1 s, in which the device plays about 2205 frames
+  const uint64_t played = uint64_t(headless::Counter() - start) * 22050 / 7372800;
+  for (int pass = 0; pass < 100; ++pass) mixer.Pump();
+  const uint64_t refilled = headless::SoundBytesAccepted() - before - 16384;
+  EXPECT_NEAR(double(played * 4), double(refilled), 4);
+  mixer.Close();
+  EXPECT_EQ(-1, mixer.device);
+}
+
+}  // namespace
