@@ -12,9 +12,9 @@
 namespace {
 
 // Factions A..D as 0..3; -1 for everything that belongs to none.
-constexpr int8_t kFactions[25] = {
-    0,  1,  2,  3,  0,  0,  3,  1,  2,  3,  1,  2,  0,  3,  2,  1,  // monsters 0..15
-    -1, -1, -1, -1, -1, -1, -1, -1, -1};                          // 16..24
+constexpr int8_t kFactions[25] = {0,  1,  2,  3,  0,  0,  3,  1,  2,
+                                  3,  1,  2,  0,  3,  2,  1,            // monsters 0..15
+                                  -1, -1, -1, -1, -1, -1, -1, -1, -1};  // 16..24
 
 }  // namespace
 
@@ -114,9 +114,13 @@ void CBaseMonster::OnCollide(CGameObject* other) {
   }
 }
 
-int CBaseMonster::Turn() { return RandomTurn(); }
+int CBaseMonster::Turn() {
+  return RandomTurn();
+}
 
-int CBaseMonster::Think() { return 0; }
+int CBaseMonster::Think() {
+  return 0;
+}
 
 CGameObject* CBaseMonster::ScanLine(int direction, int cells) {
   int column = x >> 6;
@@ -242,7 +246,7 @@ int CBaseMonster::HuntTurn() {
 }
 
 int CBaseMonster::AxisDistance(const CGameObject* other, int direction) const {
-  const int32_t d = direction == 0 || direction == 2 ? (other->x >> 3) - (x >> 3)
-                                                     : (other->y >> 3) - (y >> 3);
+  const int32_t d =
+      direction == 0 || direction == 2 ? (other->x >> 3) - (x >> 3) : (other->y >> 3) - (y >> 3);
   return d < 0 ? -d : d;
 }

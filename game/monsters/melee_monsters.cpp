@@ -42,14 +42,14 @@ void Configure(CBaseMonster* m, const MeleeTraits& t, bool facesLeft) {
   for (int i = 0; i < 4; ++i) m->burstColours[i] = t.colours[i];
 }
 
-constexpr MeleeTraits kLemonShark = {kKindLemonShark, 3, 200, 3, 5, 60, 120, 60, 1, 10,
-                                     {0xFFE0, 0xFFE0, 0xAD60, 0xFFE0}};
-constexpr MeleeTraits kBiter = {kKindBiter, 3, 600, 2, 4, 60, 120, 80, 1, 15,
-                                {0x07E0, 0x0640, 0x0640, 0x0500}};
-constexpr MeleeTraits kBeav = {kKindBeav, 2, 100, 2, 4, 60, 100, 50, 2, 1,
-                               {0x79E0, 0x71E0, 0x7A00, 0x7BEF}};
-constexpr MeleeTraits kBerzerker = {kKindBerzerker, 2, 400, 1, 2, 120, 240, 120, 2, 5,
-                                    {0xFFFF, 0xFFFF, 0xFFFF, 0xFE18}};
+constexpr MeleeTraits kLemonShark = {
+    kKindLemonShark, 3, 200, 3, 5, 60, 120, 60, 1, 10, {0xFFE0, 0xFFE0, 0xAD60, 0xFFE0}};
+constexpr MeleeTraits kBiter = {
+    kKindBiter, 3, 600, 2, 4, 60, 120, 80, 1, 15, {0x07E0, 0x0640, 0x0640, 0x0500}};
+constexpr MeleeTraits kBeav = {
+    kKindBeav, 2, 100, 2, 4, 60, 100, 50, 2, 1, {0x79E0, 0x71E0, 0x7A00, 0x7BEF}};
+constexpr MeleeTraits kBerzerker = {
+    kKindBerzerker, 2, 400, 1, 2, 120, 240, 120, 2, 5, {0xFFFF, 0xFFFF, 0xFFFF, 0xFE18}};
 
 // Ranges in cells: ahead, back, each side.
 struct ChargeRanges {
@@ -58,7 +58,9 @@ struct ChargeRanges {
   int side;
 };
 
-bool IsDisk(const CGameObject* o) { return o->kind == kKindDisk; }
+bool IsDisk(const CGameObject* o) {
+  return o->kind == kKindDisk;
+}
 
 // Charges a foe ahead; turns toward a foe (or, when disks count, a disk)
 // behind or, on a cell corner, to either side. A disk ahead is not looked
@@ -99,21 +101,31 @@ void Strike(CBaseMonster* attacker, CGameObject* victim) {
 
 // --- CMLemonShark
 
-CMLemonShark::CMLemonShark() { Configure(this, kLemonShark, false); }
+CMLemonShark::CMLemonShark() {
+  Configure(this, kLemonShark, false);
+}
 CMLemonShark::~CMLemonShark() = default;
-void CMLemonShark::Reset() { LoadFacingImages(42); }
-int CMLemonShark::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMLemonShark::Reset() {
+  LoadFacingImages(42);
+}
+int CMLemonShark::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 
 void CMLemonShark::Attack(CGameObject* victim) {
   if (victim->dead) return;
   Strike(this, victim);
 }
 
-int CMLemonShark::Think() { return ChargeThink(this, {8, 6, 5}, true); }
+int CMLemonShark::Think() {
+  return ChargeThink(this, {8, 6, 5}, true);
+}
 
 // --- CMBiter
 
-CMBiter::CMBiter() { Configure(this, kBiter, true); }
+CMBiter::CMBiter() {
+  Configure(this, kBiter, true);
+}
 CMBiter::~CMBiter() = default;
 
 void CMBiter::Reset() {
@@ -127,7 +139,9 @@ void CMBiter::Draw() {
   CGameObject::Draw();
 }
 
-int CMBiter::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+int CMBiter::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 
 void CMBiter::Attack(CGameObject* victim) {
   if (victim->dead) return;
@@ -141,22 +155,34 @@ void CMBiter::Attack(CGameObject* victim) {
   if (minReload > reload) minReload = reload;
 }
 
-int CMBiter::Think() { return ChargeThink(this, {10, 8, 7}, true); }
+int CMBiter::Think() {
+  return ChargeThink(this, {10, 8, 7}, true);
+}
 
 // --- CMBeav
 
-CMBeav::CMBeav() { Configure(this, kBeav, false); }
+CMBeav::CMBeav() {
+  Configure(this, kBeav, false);
+}
 CMBeav::~CMBeav() = default;
-void CMBeav::Reset() { LoadFacingImages(57); }
-int CMBeav::Turn() { return HuntTurn(); }
-int CMBeav::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMBeav::Reset() {
+  LoadFacingImages(57);
+}
+int CMBeav::Turn() {
+  return HuntTurn();
+}
+int CMBeav::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 
 void CMBeav::Attack(CGameObject* victim) {
   if (freezeTimer != 0) return;
   Strike(this, victim);
 }
 
-int CMBeav::Think() { return ChargeThink(this, {6, 4, 3}, false); }
+int CMBeav::Think() {
+  return ChargeThink(this, {6, 4, 3}, false);
+}
 
 // --- CMBerzerker
 
@@ -173,11 +199,19 @@ CMBerzerker::CMBerzerker() {
 }
 
 CMBerzerker::~CMBerzerker() = default;
-void CMBerzerker::Reset() { LoadFacingImages(61); }
-int CMBerzerker::Turn() { return hunting == 1 ? HuntTurn() : RandomTurn(); }
-int CMBerzerker::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMBerzerker::Reset() {
+  LoadFacingImages(61);
+}
+int CMBerzerker::Turn() {
+  return hunting == 1 ? HuntTurn() : RandomTurn();
+}
+int CMBerzerker::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 
-void CMBerzerker::Attack(CGameObject* /*victim*/) { Kill(0); }
+void CMBerzerker::Attack(CGameObject* /*victim*/) {
+  Kill(0);
+}
 
 int CMBerzerker::Think() {
   const uint32_t d = dir;

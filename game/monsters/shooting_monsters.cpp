@@ -93,8 +93,8 @@ bool FiledAt(const CObjectManager* objects, const CGameObject* o, int32_t atX, i
 // keep a reference to it after it is gone. A shot filed nowhere stays so.
 void PutShotBack(CGameObject* shot) {
   CObjectManager* objects = CObjectManager::Instance();
-  const bool filed = FiledAt(objects, shot, shot->x, shot->y) ||
-                     FiledAt(objects, shot, shot->prevX, shot->prevY);
+  const bool filed =
+      FiledAt(objects, shot, shot->x, shot->y) || FiledAt(objects, shot, shot->prevX, shot->prevY);
   if (filed) {
     objects->FileInGrid(shot, shot->x, shot->y, true);
     objects->FileInGrid(shot, shot->prevX, shot->prevY, true);
@@ -104,18 +104,18 @@ void PutShotBack(CGameObject* shot) {
   if (filed) objects->FileInGrid(shot, shot->x, shot->y, false);
 }
 
-constexpr ShooterTraits kSoldier = {kKindSoldier, 2, 150, 1, 2, 240, 40, 5,
-                                    {0x7BE0, 0xC618, 0xF5A8, 0x7BE0}};
-constexpr ShooterTraits kJoust = {kKindJoust, 3, 1000, 3, 5, 40, 30, 10,
-                                  {0x07E0, 0x07E0, 0x03EF, 0x03EF}};
-constexpr ShooterTraits kRocketeer = {kKindRocketeer, 2, 350, 2, 4, 240, 120, 15,
-                                      {0x085F, 0x7BFF, 0xBDD7, 0xF608}};
-constexpr ShooterTraits kLBug = {kKindLBug, 2, 1000, 1, 3, 120, 80, 10,
-                                 {0xF800, 0xF800, 0x0640, 0xA800}};
-constexpr ShooterTraits kScorp = {kKindScorp, 1, 350, 2, 3, 180, 90, 5,
-                                  {0xFB2E, 0xFB2E, 0x843F, 0xB596}};
-constexpr ShooterTraits kWizard = {kKindWizard, 1, 350, 2, 3, 120, 60, 5,
-                                   {0x7BEF, 0x001F, 0xC618, 0x7BEF}};
+constexpr ShooterTraits kSoldier = {
+    kKindSoldier, 2, 150, 1, 2, 240, 40, 5, {0x7BE0, 0xC618, 0xF5A8, 0x7BE0}};
+constexpr ShooterTraits kJoust = {
+    kKindJoust, 3, 1000, 3, 5, 40, 30, 10, {0x07E0, 0x07E0, 0x03EF, 0x03EF}};
+constexpr ShooterTraits kRocketeer = {
+    kKindRocketeer, 2, 350, 2, 4, 240, 120, 15, {0x085F, 0x7BFF, 0xBDD7, 0xF608}};
+constexpr ShooterTraits kLBug = {
+    kKindLBug, 2, 1000, 1, 3, 120, 80, 10, {0xF800, 0xF800, 0x0640, 0xA800}};
+constexpr ShooterTraits kScorp = {
+    kKindScorp, 1, 350, 2, 3, 180, 90, 5, {0xFB2E, 0xFB2E, 0x843F, 0xB596}};
+constexpr ShooterTraits kWizard = {
+    kKindWizard, 1, 350, 2, 3, 120, 60, 5, {0x7BEF, 0x001F, 0xC618, 0x7BEF}};
 
 constexpr Ranges kSoldierRanges = {{8, 8, 8, 8}};
 constexpr Ranges kJoustRanges = {{20, 20, 20, 20}};
@@ -128,28 +128,42 @@ constexpr Ranges kWizardRanges = {{15, 15, 8, 8}};
 
 // --- CMSoldier: slow bullets, short sight.
 
-CMSoldier::CMSoldier() { Configure(this, kSoldier, false); }
+CMSoldier::CMSoldier() {
+  Configure(this, kSoldier, false);
+}
 CMSoldier::~CMSoldier() = default;
-void CMSoldier::Reset() { LoadFacingImages(5); }
-int CMSoldier::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMSoldier::Reset() {
+  LoadFacingImages(5);
+}
+int CMSoldier::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 void CMSoldier::Attack(CGameObject* /*victim*/) {}
 
 int CMSoldier::Think() {
   CGameObject* target = nullptr;
-  const int d = LookAround(this, kSoldierRanges,
-                           [this](CGameObject* o, uint32_t) { return IsFoe(o) != 0; }, &target);
+  const int d = LookAround(
+      this, kSoldierRanges, [this](CGameObject* o, uint32_t) { return IsFoe(o) != 0; }, &target);
   if (d >= 0) Fire(static_cast<uint32_t>(d));
   return 0;
 }
 
-void CMSoldier::Fire(uint32_t direction) { FireShot<CBaseBullet>(this, direction, 2, 4); }
+void CMSoldier::Fire(uint32_t direction) {
+  FireShot<CBaseBullet>(this, direction, 2, 4);
+}
 
 // --- CMJoust: fast bullets, long sight, goes after disks.
 
-CMJoust::CMJoust() { Configure(this, kJoust, false); }
+CMJoust::CMJoust() {
+  Configure(this, kJoust, false);
+}
 CMJoust::~CMJoust() = default;
-void CMJoust::Reset() { LoadFacingImages(13); }
-int CMJoust::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMJoust::Reset() {
+  LoadFacingImages(13);
+}
+int CMJoust::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 void CMJoust::Attack(CGameObject* /*victim*/) {}
 
 int CMJoust::Think() {
@@ -167,14 +181,22 @@ int CMJoust::Think() {
   return 0;
 }
 
-void CMJoust::Fire(uint32_t direction) { FireShot<CBaseBullet>(this, direction, 7, 4); }
+void CMJoust::Fire(uint32_t direction) {
+  FireShot<CBaseBullet>(this, direction, 7, 4);
+}
 
 // --- CMRocketeer: rockets, never at a foe within two cells.
 
-CMRocketeer::CMRocketeer() { Configure(this, kRocketeer, false); }
+CMRocketeer::CMRocketeer() {
+  Configure(this, kRocketeer, false);
+}
 CMRocketeer::~CMRocketeer() = default;
-void CMRocketeer::Reset() { LoadFacingImages(85); }
-int CMRocketeer::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMRocketeer::Reset() {
+  LoadFacingImages(85);
+}
+int CMRocketeer::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 void CMRocketeer::Attack(CGameObject* /*victim*/) {}
 
 int CMRocketeer::Think() {
@@ -189,27 +211,37 @@ int CMRocketeer::Think() {
   return 0;
 }
 
-void CMRocketeer::Fire(uint32_t direction) { FireShot<CRocket>(this, direction, 8, 16); }
+void CMRocketeer::Fire(uint32_t direction) {
+  FireShot<CRocket>(this, direction, 8, 16);
+}
 
 // --- CMLBug: bullets; armour everywhere but its face.
 
-CMLBug::CMLBug() { Configure(this, kLBug, true); }
+CMLBug::CMLBug() {
+  Configure(this, kLBug, true);
+}
 CMLBug::~CMLBug() = default;
-void CMLBug::Reset() { LoadFacingImages(81); }
-int CMLBug::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMLBug::Reset() {
+  LoadFacingImages(81);
+}
+int CMLBug::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 void CMLBug::Attack(CGameObject* /*victim*/) {}
 
 int CMLBug::Think() {
   CGameObject* target = nullptr;
-  const int d = LookAround(this, kLBugRanges,
-                           [this](CGameObject* o, uint32_t) { return IsFoe(o) != 0; }, &target);
+  const int d = LookAround(
+      this, kLBugRanges, [this](CGameObject* o, uint32_t) { return IsFoe(o) != 0; }, &target);
   if (d < 0) return 0;
   Fire(static_cast<uint32_t>(d));
   // No random turn while a foe is in view, ready or not.
   return 1;
 }
 
-void CMLBug::Fire(uint32_t direction) { FireShot<CBaseBullet>(this, direction, 5, 4); }
+void CMLBug::Fire(uint32_t direction) {
+  FireShot<CBaseBullet>(this, direction, 5, 4);
+}
 
 void CMLBug::OnCollide(CGameObject* other) {
   if (dead) return;
@@ -243,37 +275,53 @@ void CMLBug::OnCollide(CGameObject* other) {
 
 // --- CMScorp: spit that freezes.
 
-CMScorp::CMScorp() { Configure(this, kScorp, false); }
+CMScorp::CMScorp() {
+  Configure(this, kScorp, false);
+}
 CMScorp::~CMScorp() = default;
-void CMScorp::Reset() { LoadFacingImages(97); }
-int CMScorp::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMScorp::Reset() {
+  LoadFacingImages(97);
+}
+int CMScorp::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 void CMScorp::Attack(CGameObject* /*victim*/) {}
 
 int CMScorp::Think() {
   CGameObject* target = nullptr;
-  const int d = LookAround(this, kScorpRanges,
-                           [this](CGameObject* o, uint32_t) { return IsFoe(o) != 0; }, &target);
+  const int d = LookAround(
+      this, kScorpRanges, [this](CGameObject* o, uint32_t) { return IsFoe(o) != 0; }, &target);
   if (d >= 0) Fire(static_cast<uint32_t>(d));
   return 0;
 }
 
 // Spit flies faster once a speed disk has made the scorpion faster.
-void CMScorp::Fire(uint32_t direction) { FireShot<CSpitBullet>(this, direction, speed + 3, -1); }
+void CMScorp::Fire(uint32_t direction) {
+  FireShot<CSpitBullet>(this, direction, speed + 3, -1);
+}
 
 // --- CMWizard: teleport bolts.
 
-CMWizard::CMWizard() { Configure(this, kWizard, false); }
+CMWizard::CMWizard() {
+  Configure(this, kWizard, false);
+}
 CMWizard::~CMWizard() = default;
-void CMWizard::Reset() { LoadFacingImages(21); }
-int CMWizard::IsFoe(CGameObject* other) { return IsFactionFoe(other); }
+void CMWizard::Reset() {
+  LoadFacingImages(21);
+}
+int CMWizard::IsFoe(CGameObject* other) {
+  return IsFactionFoe(other);
+}
 void CMWizard::Attack(CGameObject* /*victim*/) {}
 
 int CMWizard::Think() {
   CGameObject* target = nullptr;
-  const int d = LookAround(this, kWizardRanges,
-                           [this](CGameObject* o, uint32_t) { return IsFoe(o) != 0; }, &target);
+  const int d = LookAround(
+      this, kWizardRanges, [this](CGameObject* o, uint32_t) { return IsFoe(o) != 0; }, &target);
   if (d >= 0) Fire(static_cast<uint32_t>(d));
   return 0;
 }
 
-void CMWizard::Fire(uint32_t direction) { FireShot<CTeleBullet>(this, direction, speed + 1, 4); }
+void CMWizard::Fire(uint32_t direction) {
+  FireShot<CTeleBullet>(this, direction, speed + 1, 4);
+}

@@ -15,8 +15,8 @@ GrenadePoint grenadePoints[kGrenadeFlightTicks][kGrenadeShapePoints];
 
 // The shape in pixels, turned about (6, 8).
 constexpr int kShape[kGrenadeShapePoints][2] = {
-    {3, 0}, {6, 0},  {7, 1}, {7, 3},  {2, 3},   {2, 1},  {11, 3}, {11, 9}, {9, 5}, {9, 13},
-    {7, 15}, {2, 15}, {0, 13}, {0, 5}, {2, 6}, {2, 12}, {4, 5}, {4, 13}, {6, 6}, {6, 12}};
+    {3, 0},  {6, 0},  {7, 1},  {7, 3}, {2, 3}, {2, 1},  {11, 3}, {11, 9}, {9, 5}, {9, 13},
+    {7, 15}, {2, 15}, {0, 13}, {0, 5}, {2, 6}, {2, 12}, {4, 5},  {4, 13}, {6, 6}, {6, 12}};
 
 struct GrenadeLine {
   int from;
@@ -26,14 +26,27 @@ struct GrenadeLine {
 
 constexpr GrenadeLine kLines[] = {
     // cap
-    {4, 5, 0xCE59}, {5, 0, 0xCE59}, {0, 1, 0xCE59}, {1, 2, 0xCE59}, {2, 3, 0xCE59},
+    {4, 5, 0xCE59},
+    {5, 0, 0xCE59},
+    {0, 1, 0xCE59},
+    {1, 2, 0xCE59},
+    {2, 3, 0xCE59},
     // lever
-    {2, 6, 0xFFFF}, {6, 7, 0xFFFF},
+    {2, 6, 0xFFFF},
+    {6, 7, 0xFFFF},
     // body
-    {3, 4, 0x14C6}, {4, 13, 0x14C6}, {13, 12, 0x14C6}, {12, 11, 0x14C6}, {11, 10, 0x14C6},
-    {10, 9, 0x14C6}, {9, 8, 0x14C6}, {8, 3, 0x14C6},
+    {3, 4, 0x14C6},
+    {4, 13, 0x14C6},
+    {13, 12, 0x14C6},
+    {12, 11, 0x14C6},
+    {11, 10, 0x14C6},
+    {10, 9, 0x14C6},
+    {9, 8, 0x14C6},
+    {8, 3, 0x14C6},
     // stripes
-    {14, 15, 0x03E0}, {16, 17, 0x03E0}, {18, 19, 0x03E0}};
+    {14, 15, 0x03E0},
+    {16, 17, 0x03E0},
+    {18, 19, 0x03E0}};
 
 }  // namespace
 
@@ -52,9 +65,13 @@ void BuildGrenadeTable() {
   }
 }
 
-int32_t GrenadeScale(int flightFrame) { return grenadeScale[flightFrame]; }
+int32_t GrenadeScale(int flightFrame) {
+  return grenadeScale[flightFrame];
+}
 
-const GrenadePoint* GrenadePointsRow(int flightFrame) { return grenadePoints[flightFrame]; }
+const GrenadePoint* GrenadePointsRow(int flightFrame) {
+  return grenadePoints[flightFrame];
+}
 
 CGrenade::CGrenade(int32_t startX, int32_t startY, int32_t targetX, int32_t targetY)
     : stepX((targetX - startX) / kGrenadeFlightTicks),

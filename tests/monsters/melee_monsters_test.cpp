@@ -1,9 +1,10 @@
 // The chasers: strikes and the armour rule, the biter's growth, the beav's
 // hunting turn and the berzerker's boost, hunting draw and blast.
+#include "game/monsters/melee_monsters.h"
+
 #include <cstdlib>
 #include <vector>
 
-#include "game/monsters/melee_monsters.h"
 #include "game/monsters/shooting_monsters.h"
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
@@ -18,8 +19,7 @@ TEST_F(MeleeMonstersTest, StrikesHurtAnArmouredBugOnlyHeadOn) {
   for (uint32_t bugDir : {0u, 1u, 2u, 3u}) {
     for (int attackerKind : {kKindLemonShark, kKindBiter, kKindBeav}) {
       SetUp();
-      CBaseMonster* attacker =
-          static_cast<CBaseMonster*>(levels->CreateCreature(attackerKind));
+      CBaseMonster* attacker = static_cast<CBaseMonster*>(levels->CreateCreature(attackerKind));
       Put(attacker, 5, 5, 2);
       CMLBug* bug = Put(new CMLBug, 6, 5, bugDir);
       bug->hp = 3;
@@ -147,8 +147,7 @@ TEST_F(MeleeMonstersTest, HuntTurnSteersTowardPlayerOne) {
       {2, 5, 15, -1, -1, 1, 3},   // moving away: onto the other axis
       {2, 5, 15, 10, 11, 1, 1},   // that way walled: away from the player
       {2, 15, 15, 11, 10, 1, 3},  // blocked ahead
-      {1, 5, 5, -1, -1, 0, 1},
-      {1, 5, 15, -1, -1, 1, 0},
+      {1, 5, 5, -1, -1, 0, 1},   {1, 5, 15, -1, -1, 1, 0},
       {2, 10, 10, -1, -1, 0, 2},  // same cell: right and down count as toward
   };
   for (const Case& c : cases) {
@@ -229,8 +228,8 @@ TEST_F(MeleeMonstersTest, BerzerkerBlastHitsTheClippedSquareAndScoresOnlyItsOwnK
   player->hp = 3;
   CMBerzerker* berzerker = Put(new CMBerzerker, 0, 0, 2);
   CMLemonShark* friendInRange = Put(new CMLemonShark, 2, 1, 0);  // hp 3
-  CMSoldier* killed = Put(new CMSoldier, 1, 2, 0);              // hp 2: dies, no score
-  CMSoldier* wrapped = Put(new CMSoldier, 39, 0, 0);            // column 39: out
+  CMSoldier* killed = Put(new CMSoldier, 1, 2, 0);               // hp 2: dies, no score
+  CMSoldier* wrapped = Put(new CMSoldier, 39, 0, 0);             // column 39: out
   CMSoldier* tooFar = Put(new CMSoldier, 3, 0, 0);
   CMSoldier* shielded = Put(new CMSoldier, 0, 2, 0);
   shielded->invulnerableTimer = 5;
@@ -261,8 +260,7 @@ TEST_F(MeleeMonstersTest, BlastsChainAndHitEachObjectOnce) {
   for (int i = 0; i < 4; ++i) candidates.push_back(new CMSoldier);
   CMSoldier* victim = nullptr;
   for (CMSoldier* s : candidates) {
-    if (victim == nullptr &&
-        static_cast<CGameObject*>(s) > static_cast<CGameObject*>(second)) {
+    if (victim == nullptr && static_cast<CGameObject*>(s) > static_cast<CGameObject*>(second)) {
       victim = s;
     } else {
       delete s;
@@ -270,7 +268,7 @@ TEST_F(MeleeMonstersTest, BlastsChainAndHitEachObjectOnce) {
   }
   ASSERT_NE(victim, nullptr);
   Put(victim, 12, 11, 0);
-  victim->disks = 1;  // dropped once per death
+  victim->disks = 1;                                 // dropped once per death
   CMSoldier* outer = Put(new CMSoldier, 13, 12, 0);  // reached only by the second
 
   first->Kill(0);

@@ -101,7 +101,7 @@ TEST_F(MonsterBaseTest, BoxedInMonsterReversesAndWalksBackInTheSameTick) {
 
 TEST_F(MonsterBaseTest, RandomTurnTakesTheDrawnSideThenTheOtherOne) {
   const unsigned seed = 7;
-  const int drawn = PeekRand(seed, 0) % 2;  // 1: right-hand side
+  const int drawn = PeekRand(seed, 0) % 2;          // 1: right-hand side
   const uint32_t drawnSide = drawn == 1 ? 3u : 1u;  // facing right: down or up
   const uint32_t otherSide = drawnSide == 3 ? 1u : 3u;
   struct Case {
@@ -213,17 +213,28 @@ TEST_F(MonsterBaseTest, FactionsDecideWhoIsAFoe) {
     int foe;
   };
   const Case cases[] = {
-      {kKindSoldier, kKindRocketeer, 0},  {kKindSoldier, kKindGrenadeer, 0},
-      {kKindSoldier, kKindJoust, 0},      {kKindSoldier, kKindSoldier, 0},
-      {kKindSoldier, kKindLemonShark, 1}, {kKindSoldier, kKindPlayer, 1},
-      {kKindSoldier, kKindDummy, 1},      {kKindSoldier, kKindBullet, 0},
-      {kKindSoldier, kKindSpit, 0},       {kKindSoldier, kKindTeleBolt, 0},
-      {kKindSoldier, kKindRocket, 0},     {kKindSoldier, kKindDisk, 0},
-      {kKindSoldier, kKindEgg, 0},        {kKindScorp, kKindChicken, 0},
-      {kKindScorp, kKindZombie, 1},       {kKindLBug, kKindBeav, 0},
-      {kKindBiter, kKindGhost, 0},        {kKindBiter, kKindGrim, 0},
-      {kKindBiter, kKindEye, 1},          {kKindWizard, kKindEye, 0},
-      {kKindBerzerker, kKindLemonShark, 0}, {kKindBerzerker, kKindBeav, 1},
+      {kKindSoldier, kKindRocketeer, 0},
+      {kKindSoldier, kKindGrenadeer, 0},
+      {kKindSoldier, kKindJoust, 0},
+      {kKindSoldier, kKindSoldier, 0},
+      {kKindSoldier, kKindLemonShark, 1},
+      {kKindSoldier, kKindPlayer, 1},
+      {kKindSoldier, kKindDummy, 1},
+      {kKindSoldier, kKindBullet, 0},
+      {kKindSoldier, kKindSpit, 0},
+      {kKindSoldier, kKindTeleBolt, 0},
+      {kKindSoldier, kKindRocket, 0},
+      {kKindSoldier, kKindDisk, 0},
+      {kKindSoldier, kKindEgg, 0},
+      {kKindScorp, kKindChicken, 0},
+      {kKindScorp, kKindZombie, 1},
+      {kKindLBug, kKindBeav, 0},
+      {kKindBiter, kKindGhost, 0},
+      {kKindBiter, kKindGrim, 0},
+      {kKindBiter, kKindEye, 1},
+      {kKindWizard, kKindEye, 0},
+      {kKindBerzerker, kKindLemonShark, 0},
+      {kKindBerzerker, kKindBeav, 1},
   };
   for (const Case& c : cases) {
     CTestMonster self(c.self);
@@ -326,7 +337,7 @@ TEST_F(MonsterBaseTest, DirectionToPrefersTheCurrentFacing) {
     int expected;
   };
   const Case cases[] = {
-      {3, 300, 400, 3}, {2, 300, 400, 0}, {1, 400, 300, 1},
+      {3, 300, 400, 3}, {2, 300, 400, 0},  {1, 400, 300, 1},
       {0, 400, 400, 2}, {2, 320, 320, -1}, {0, 320, 400, 3},
   };
   for (const Case& c : cases) {

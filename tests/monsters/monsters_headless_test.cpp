@@ -55,7 +55,7 @@ struct GameRun {
 };
 
 GameRun RunGame(const TempDir& dir, const std::vector<uint8_t>& ids, uint8_t count, int frames,
-            bool fire, int seed, const std::string& dump = "") {
+                bool fire, int seed, const std::string& dump = "") {
   MapList maps;
   maps.push_back(ArenaMap(ids, count));
   EXPECT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));

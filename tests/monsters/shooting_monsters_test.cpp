@@ -1,6 +1,7 @@
 // The shooters: where they look, when they fire, and the bug's armour.
-#include "game/monsters/melee_monsters.h"
 #include "game/monsters/shooting_monsters.h"
+
+#include "game/monsters/melee_monsters.h"
 #include "game/player/bullets.h"
 #include "game/player/rocket.h"
 #include "game/player/spar.h"
