@@ -80,7 +80,7 @@ bool ReadManifest(const std::string& path, std::vector<Entry>* entries,
 }
 
 std::string TwoDigits(int id) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d", id);
   return text;
 }

@@ -32,11 +32,11 @@ uint64_t PhaseStep(uint64_t hzQ16) { return hzQ16 * 65536 / kRate; }
 int64_t Blep(int64_t t, int64_t dt) {
   if (dt <= 0) return 0;
   if (t < dt) {
-    const int64_t x = (t << 16) / dt;
+    const int64_t x = t * kOne / dt;
     return 2 * x - ((x * x) >> 16) - kOne;
   }
   if (t > kOne - dt) {
-    const int64_t x = ((t - kOne) << 16) / dt;
+    const int64_t x = (t - kOne) * kOne / dt;
     return ((x * x) >> 16) + 2 * x + kOne;
   }
   return 0;
