@@ -97,11 +97,17 @@ void CMixer::StartMusic(int id) {
   musicPosition = 0;
 }
 
-void CMixer::StopMusic() { musicActive = 0; }
+void CMixer::StopMusic() {
+  musicActive = 0;
+}
 
-void CMixer::SetMusicVolume(int value) { musicVolume = ClampVolume(value); }
+void CMixer::SetMusicVolume(int value) {
+  musicVolume = ClampVolume(value);
+}
 
-void CMixer::SetVolume(int value) { volume = ClampVolume(value); }
+void CMixer::SetVolume(int value) {
+  volume = ClampVolume(value);
+}
 
 void CMixer::Mix() {
   uint32_t n = 0;  // music samples taken
@@ -109,8 +115,8 @@ void CMixer::Mix() {
     int32_t left = 0;
     int32_t right = 0;
     if (musicActive) {
-      const int32_t s =
-          musicData[(static_cast<uint32_t>(musicPosition) + n) % static_cast<uint32_t>(musicLength)];
+      const int32_t s = musicData[(static_cast<uint32_t>(musicPosition) + n) %
+                                  static_cast<uint32_t>(musicLength)];
       ++n;
       left = right = (s * musicVolume) >> 8;
     }

@@ -63,7 +63,9 @@ void CSoundManager::Shutdown() {
   mixer->Close();
 }
 
-void CSoundManager::Update() { mixer->Pump(); }
+void CSoundManager::Update() {
+  mixer->Pump();
+}
 
 void CSoundManager::Play(int id, int left, int right, int priority) {
   if (left != 0 || right != 0) mixer->StartVoice(id, left, right, priority);

@@ -1,19 +1,22 @@
 // game-headless as a listener meets it: the captured sound of a scripted
 // battle, and the refusal to start without a sound device.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/audio/sound_table.h"
 #include "game/world/levels_file.h"
 #include "headless/temp_dir.h"
 
@@ -22,9 +25,9 @@ namespace {
 const std::string kGame = std::string(ZV_BINARY_DIR) + "/game-headless";
 const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/scripts/";
 
-int RunGame(std::vector<std::string> arguments) {
+int RunProgram(const std::string& program, std::vector<std::string> arguments) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(kGame.c_str()));
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const pid_t child = fork();
@@ -39,6 +42,10 @@ int RunGame(std::vector<std::string> arguments) {
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+int RunGame(std::vector<std::string> arguments) {
+  return RunProgram(kGame, std::move(arguments));
 }
 
 std::string ReadFile(const std::string& path) {
@@ -91,10 +98,29 @@ TEST(AudioRunTest, TheSoundOfAScriptedRunIsTheSameEveryTime) {
 TEST(AudioRunTest, WithoutASoundDeviceTheGameEndsBeforeAnyFrame) {
   TempDir dir;
   WriteField(dir);
-  EXPECT_EQ(1, RunGame({"--dir", dir.Path(), "--no-sound", "--dump", dir.File("frames"),
-                        "--frames", "100"}));
+  EXPECT_EQ(1, RunGame({"--dir", dir.Path(), "--no-sound", "--dump", dir.File("frames"), "--frames",
+                        "100"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("frames")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("zentravok.cfg")));
+}
+
+TEST(AudioRunTest, ZvAssetsWritesEverySoundAsItIsBuiltIn) {
+  TempDir dir;
+  ASSERT_EQ(0,
+            RunProgram(std::string(ZV_BINARY_DIR) + "/zv-assets", {"sounds", "-o", dir.File("s")}));
+  for (int id = 0; id < kSoundCount; ++id) {
+    SCOPED_TRACE(id);
+    char name[32];
+    std::snprintf(name, sizeof name, "/s/sound-%02d.wav", id);
+    const std::string wav = ReadFile(dir.Path() + name);
+    const Sample& sound = *kSoundTable[id];
+    ASSERT_EQ(44u + 2u * sound.length, wav.size());
+    EXPECT_EQ("RIFF", wav.substr(0, 4));
+    EXPECT_EQ(std::string("\x01\x00\x01\x00\x22\x56\x00\x00", 8),
+              wav.substr(20, 8));  // PCM, mono, 22050
+    EXPECT_EQ(0,
+              std::memcmp(wav.data() + 44, sound.data, 2u * sound.length));  // little-endian host
+  }
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(MixerTest, FlushHandsOverWhatTheDeviceTakesAndKeepsTheRest) {
   EXPECT_EQ(200, mixer.readIndex);
   EXPECT_EQ(824, mixer.queued);
 
-  mixer.Mix();  // refills the 200 samples behind the read index
+  mixer.Mix();            // refills the 200 samples behind the read index
   device = FakeDevice();  // takes all: to the end of the ring, then from its start
   mixer.Flush();
   ASSERT_EQ(2u, device.offers.size());

@@ -58,7 +58,8 @@ class SoundManagerTest : public ::testing::Test {
 
   void WriteSettings(const Bytes& bytes) {
     std::ofstream out("zentravok.cfg", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   static Bytes ReadSettings() {
     std::ifstream in("zentravok.cfg", std::ios::binary);
@@ -131,7 +132,7 @@ TEST_F(SoundManagerTest, ShortAndLongFilesReplaceOnlyTheRecordsBytes) {
   longer.insert(longer.end(), {0xFF, 0xFF, 0xFF, 0xFF});
   const Case cases[] = {
       {"empty", {}, 128, 256, 0, 0},
-      {"half the sound volume", {0x40, 0x00}, 64, 256, 0, 0},  // 0x0040 over 0x0080
+      {"half the sound volume", {0x40, 0x00}, 64, 256, 0, 0},             // 0x0040 over 0x0080
       {"into the music volume", {0x40, 0, 0, 0, 0x10}, 64, 0x110, 0, 0},  // clamped to 256
       {"up to the swap byte", {1, 1, 0, 0, 0x20, 0, 0, 0, 1}, 257, 32, 1, 0},
       {"longer", longer, 90, 80, 1, 3},

@@ -1,5 +1,7 @@
 // The built-in sounds as a listener would judge them, and the synthesizer
 // that renders them at build time.
+#include "game/audio/sound_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "assets/sounds/compiler/sound_sources.h"
 #include "assets/sounds/compiler/synth.h"
-#include "game/audio/sound_table.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ TEST(SynthTest, NotesAndFrequenciesSoundAtTheirPitch) {
   std::vector<std::string> errors;
   for (const char* pitch : {"A4", "440", "C#5"}) {
     SCOPED_TRACE(pitch);
-    const soundc::Rendered one = Effect(
-        std::string("length 1000\nlayer sine vol 50 pitch 0:") + pitch + " env 0:0 1:100 999:100 1000:0",
-        &errors);
+    const soundc::Rendered one = Effect(std::string("length 1000\nlayer sine vol 50 pitch 0:") +
+                                            pitch + " env 0:0 1:100 999:100 1000:0",
+                                        &errors);
     ASSERT_TRUE(errors.empty()) << errors[0];
     int crossings = 0;
     for (size_t i = 1; i < one.samples.size(); ++i) {
@@ -92,11 +93,13 @@ TEST(SynthTest, BrokenSourcesAreRefusedWithTheirLine) {
       {false, "length 200\nlayer square pitch 0:440 env 0:0 300:100 400:0\n", "past the sound"},
       {false, "length 200  # comments are fine\nlayer square vol 100 env 0:0 5:100 150:0\n",
        "a layer needs a pitch"},
-      {false, "length 200\nlayer sine vol 100 pitch 0:200 env 0:0 5:100 150:0\n"
-              "layer sine vol 100 pitch 0:200 env 0:0 5:100 150:0\n",
+      {false,
+       "length 200\nlayer sine vol 100 pitch 0:200 env 0:0 5:100 150:0\n"
+       "layer sine vol 100 pitch 0:200 env 0:0 5:100 150:0\n",
        "clips"},
       {false, "length 200\nlayer sine loud 3 pitch 0:200 env 0:0 150:0\n", "unknown key loud"},
-      {true, "tempo 130\nvoice a square\nvoice b triangle\npattern p C4 - - -\nplay a p*32\nplay b p\n",
+      {true,
+       "tempo 130\nvoice a square\nvoice b triangle\npattern p C4 - - -\nplay a p*32\nplay b p\n",
        "voice b plays 4 steps"},
       {true, "tempo 130\nvoice a square\npattern p C4 - - -\nplay a p*4\n", "the loop lasts"},
       {true, "tempo 130\nvoice a square\npattern p H4 - - -\nplay a p*32\n", "bad note H4"},

@@ -234,8 +234,7 @@ bool ParseArpeggio(const std::string& text, Layer* layer) {
 }
 
 // WAVE followed by keys: the layer of an effect or of a drum hit.
-bool ParseLayer(const std::vector<std::string>& words, size_t i, Layer* layer,
-                std::string* error) {
+bool ParseLayer(const std::vector<std::string>& words, size_t i, Layer* layer, std::string* error) {
   if (i >= words.size() || !ParseWave(words[i], &layer->wave)) {
     *error = "expected a wave: square, triangle, saw, sine or noise";
     return false;
@@ -329,9 +328,8 @@ bool RenderEffect(const std::string& text, const std::string& name, Rendered* ou
     if (command == "length") {
       if (line.words.size() != 2 || !ParseInt(line.words[1], &lengthMs) ||
           lengthMs < kShortestEffectMs || lengthMs > kLongestEffectMs) {
-        report.Fail(line.number, "length takes milliseconds, " +
-                                     std::to_string(kShortestEffectMs) + " to " +
-                                     std::to_string(kLongestEffectMs));
+        report.Fail(line.number, "length takes milliseconds, " + std::to_string(kShortestEffectMs) +
+                                     " to " + std::to_string(kLongestEffectMs));
       }
     } else if (command == "gain") {
       ParseGain(line, &gain, &report);
@@ -454,8 +452,7 @@ Curve NoteEnvelope(const Voice& voice, int32_t held) {
 }
 
 // "NAME", "NAME*N", "NAME+T", "NAME-T*N": a pattern, transposed, repeated.
-bool ParsePlayItem(const std::string& item, std::string* name, int32_t* transpose,
-                   int32_t* times) {
+bool ParsePlayItem(const std::string& item, std::string* name, int32_t* transpose, int32_t* times) {
   std::string rest = item;
   *times = 1;
   *transpose = 0;
@@ -565,10 +562,10 @@ bool RenderMusic(const std::string& text, const std::string& name, Rendered* out
   const size_t stepCount = voices[voiceOrder[0]].steps.size();
   for (const std::string& voiceName : voiceOrder) {
     if (voices[voiceName].steps.size() != stepCount) {
-      report.Fail(voices[voiceName].line,
-                  "voice " + voiceName + " plays " +
-                      std::to_string(voices[voiceName].steps.size()) + " steps, voice " +
-                      voiceOrder[0] + " " + std::to_string(stepCount));
+      report.Fail(voices[voiceName].line, "voice " + voiceName + " plays " +
+                                              std::to_string(voices[voiceName].steps.size()) +
+                                              " steps, voice " + voiceOrder[0] + " " +
+                                              std::to_string(stepCount));
     }
   }
   const int64_t loopSamples = int64_t(stepCount) * stepSamples;

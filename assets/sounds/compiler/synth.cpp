@@ -7,9 +7,9 @@ namespace soundc {
 namespace {
 
 // 2^(s/12) for s = 0..11, Q30.
-constexpr uint64_t kSemitoneRatio[12] = {
-    1073741824, 1137589835, 1205234447, 1276901417, 1352829926, 1433273380,
-    1518500250, 1608794974, 1704458901, 1805811301, 1913190429, 2026954652};
+constexpr uint64_t kSemitoneRatio[12] = {1073741824, 1137589835, 1205234447, 1276901417,
+                                         1352829926, 1433273380, 1518500250, 1608794974,
+                                         1704458901, 1805811301, 1913190429, 2026954652};
 // 2^(2^b / 3072) for b = 0..7, Q30: any fraction of a semitone is a product of them.
 constexpr uint64_t kFineRatio[8] = {1073984124, 1074226478, 1074711351, 1075681754,
                                     1077625190, 1081522600, 1089359758, 1105204861};
@@ -25,7 +25,9 @@ constexpr int64_t kSine7 = -4858527;
 constexpr int64_t kOne = 65536;
 
 // Phase step per sample for a frequency, 2^32 = one cycle.
-uint64_t PhaseStep(uint64_t hzQ16) { return hzQ16 * 65536 / kRate; }
+uint64_t PhaseStep(uint64_t hzQ16) {
+  return hzQ16 * 65536 / kRate;
+}
 
 // The correction that rounds off a jump of a naive wave over the sample
 // that straddles it (a polynomial band-limited step), Q16.
@@ -111,7 +113,9 @@ int32_t Sine(uint32_t phase) {
   return static_cast<int32_t>(std::clamp<int64_t>(s >> 15, -32767, 32767));
 }
 
-int32_t SamplesFromMs(int32_t ms) { return static_cast<int32_t>(int64_t(ms) * kRate / 1000); }
+int32_t SamplesFromMs(int32_t ms) {
+  return static_cast<int32_t>(int64_t(ms) * kRate / 1000);
+}
 
 int32_t LayerLength(const Layer& layer) {
   return layer.envelope.empty() ? 0 : layer.envelope.back().time;

@@ -38,14 +38,14 @@ using Curve = std::vector<Point>;
 struct Layer {
   Wave wave = Wave::kSquare;
   int32_t start = 0;
-  int32_t volume = 100;        // percent of full scale at envelope level 100%
-  int32_t duty = 50;           // square: percent of the cycle spent high
-  uint32_t seed = 1;           // noise: the shift register's starting value
-  Curve envelope;              // level, Q16
-  Curve pitch;                 // pitch units; noise: the rate new values are drawn at
-  Curve cutoff;                // one-pole low-pass, Hz; empty: none
-  int32_t vibratoRateQ16 = 0;  // Hz * 65536
-  int32_t vibratoDepth = 0;    // pitch units
+  int32_t volume = 100;           // percent of full scale at envelope level 100%
+  int32_t duty = 50;              // square: percent of the cycle spent high
+  uint32_t seed = 1;              // noise: the shift register's starting value
+  Curve envelope;                 // level, Q16
+  Curve pitch;                    // pitch units; noise: the rate new values are drawn at
+  Curve cutoff;                   // one-pole low-pass, Hz; empty: none
+  int32_t vibratoRateQ16 = 0;     // Hz * 65536
+  int32_t vibratoDepth = 0;       // pitch units
   std::vector<int32_t> arpeggio;  // semitone offsets stepped through, in order
   int32_t arpeggioStep = 0;       // samples per offset
 };
