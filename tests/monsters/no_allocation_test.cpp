@@ -1,0 +1,66 @@
+// A crowd that walks, turns, looks about and bumps into friends must not
+// allocate: only firing (and what dies) may.
+#include <cstdlib>
+#include <new>
+
+#include "game/monsters/melee_monsters.h"
+#include "game/monsters/shooting_monsters.h"
+#include "game/world/kinds.h"
+#include "monsters/arena_fixture.h"
+
+namespace {
+bool counting = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+class MonstersNoAllocationTest : public ArenaTest {};
+
+// One faction at a time, so that nobody has a foe to fire at.
+TEST_F(MonstersNoAllocationTest, AFactionWalkingAboutDoesNotAllocate) {
+  const int factions[][3] = {{kKindSoldier, kKindRocketeer, kKindJoust},
+                             {kKindScorp, kKindBeav, kKindLBug},
+                             {kKindLemonShark, kKindWizard, kKindBerzerker},
+                             {kKindBiter, kKindBiter, kKindBiter}};
+  for (const auto& kinds : factions) {
+    SetUp();
+    GetPlayer(1);  // the beav steers toward it; it stays out of the arena
+    for (int c = 0; c < 40; ++c) {
+      for (int r = 0; r < 29; ++r) {
+        if (c % 4 == 3 && r % 4 == 3) Wall(c, r);
+      }
+    }
+    int n = 0;
+    for (int c = 0; c < 40; c += 2) {
+      for (int r = 0; r < 29; r += 3) {
+        if (levels->cells[c * 29 + r] != 0) continue;
+        CGameObject* m = levels->CreateCreature(kinds[n % 3]);
+        Put(m, c, r, static_cast<uint32_t>((c + r) & 3));
+        ++n;
+      }
+    }
+    ASSERT_GT(n, 150);
+    for (int tick = 0; tick < 200; ++tick) objects->UpdateAll();  // cells grow to size
+    counting = true;
+    for (int tick = 0; tick < 600; ++tick) objects->UpdateAll();
+    counting = false;
+    EXPECT_EQ(allocations, 0) << kinds[0];
+    EXPECT_EQ(objects->monsterCount, n) << kinds[0];
+    allocations = 0;
+  }
+}
+
+}  // namespace
