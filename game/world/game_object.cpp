@@ -63,7 +63,9 @@ void CGameObject::Kill(int killer) {
 void CGameObject::OnCollide(CGameObject*) {}
 
 void CGameObject::OnHit(CGameObject* hitter) {
-  if (invulnerableTimer != 0) return;
+  // A dead object waits in the list for its removal; a later hit in the same
+  // tick must not kill it (and drop its disks, and score) a second time.
+  if (dead || invulnerableTimer != 0) return;
   SpawnBurst((x >> 3) + 4, (y >> 3) + 4, 1, false, burstColours);
   const int32_t remaining = hp - static_cast<int32_t>(hitter->damage);
   if (remaining > 0) {

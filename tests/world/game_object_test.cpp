@@ -243,6 +243,24 @@ TEST_F(GameObjectTest, OnHitTakesDamageAndKillsAtZero) {
   }
 }
 
+// A blast or a strike can reach an object that died earlier in the same
+// tick; it must not die twice (a second burst, drop and score).
+TEST_F(GameObjectTest, AHitOnADeadObjectDoesNothing) {
+  CEffectManager::Instance()->Clear();
+  TestObject* target = AddActive(64, 64);
+  target->scoreValue = 100;
+  TestObject shot(16);
+  shot.damage = 1;
+  shot.owner = 1;
+  target->OnHit(&shot);
+  ASSERT_TRUE(target->dead);
+  const size_t effects = CEffectManager::Instance()->Effects().size();
+  target->OnHit(&shot);
+  EXPECT_EQ(CEffectManager::Instance()->Effects().size(), effects);
+  EXPECT_EQ(GetPlayer(1)->score, 100);
+  CObjectManager::Instance()->UpdateAll();
+}
+
 TEST_F(GameObjectTest, KillLeavesTheGridAndCreditsThePlayer) {
   CObjectManager* manager = CObjectManager::Instance();
   TestObject* victim = AddActive(20, 20);
