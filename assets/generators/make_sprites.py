@@ -1,26 +1,66 @@
 #!/usr/bin/env python3
 """Draws the game's small pictures (shots, creatures, disks, walls) and writes
 them as XPM strips into assets/images/. Run by hand; the XPM files it writes
-are the committed sources, so rerunning it replaces any edits made to them
-in a paint program.
+are the committed sources. Keep this script and the XPM files in step: after
+changing a picture here, rerun it and commit both.
 
-    python3 assets/generators/make_sprites.py [--preview FILE.png]
+    python3 assets/generators/make_sprites.py [--preview DIR]
 
-Each creature uses its own burst colours as its palette. Top-down designs are
-drawn facing right and turned for the other facings; upright figures have a
-side view (mirrored for left), a back view (up) and a front view (down).
+--preview also writes DIR/sprites.png (every strip, enlarged 6 times) and
+DIR/arena.png (a small arena at 1:1 and enlarged 3 times).
+
+Art rules
+* Light falls from the upper left. Each sprite has a lit edge, a body tone
+  and a shaded edge; the floor is black, so there is no black outline.
+* A creature's palette is its burst colours, with lighter and darker tones
+  of them; only eyes, teeth and sparks add other colours.
+* Walls are muted and textured without a frame of their own, so runs of
+  one kind read as one solid mass and never as a row of objects.
+* Factions share a look:
+    beasts (chicken, scorp, beav, l-bug): animals seen from above or from
+      the side, beady black eyes, orange feet, legs or claws;
+    undead (zombie, grim, biter, ghost): pale faces with dark hollow
+      sockets, ragged edges, no feet but the zombie's shuffling ones;
+    troopers (soldier, rocketeer, grenadeer, joust): one upright body with
+      a helmet, boots and a weapon held to the front;
+    the one-eyed (lemon shark, wizard, berzerker, eye): a single large eye,
+      white with a dark pupil, that looks where the creature goes.
+* Upright figures have a side view (right, mirrored for left), a back view
+  (up) and a front view (down); flat things seen from above are drawn
+  facing right and turned.
 """
 
+import math
 import os
 import sys
 
-from xpmlib import (facings_from_right, hstrip, mirror, mix, render, rgb, rotate_ccw,
-                    rotate_cw, scale, write_png, write_xpm, enlarge)
+from xpmlib import (enlarge, hstrip, mirror, mix, quantise, rgb, rotate_ccw, rotate_cw, scale,
+                    write_png, write_xpm)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images")
 
 BLACK = (0, 0, 0)
 WHITE = rgb(0xFFFF)
+EYE_DARK = rgb(0x0000)
+
+
+def lighter(c, t):
+    return mix(c, WHITE, t)
+
+
+def darker(c, f):
+    return scale(c, f)
+
+
+def render(rows, palette):
+    """ASCII rows + {char: colour} -> 8 x 8 grid; '.' is the black floor."""
+    assert len(rows) == 8 and all(len(r) == len(rows[0]) for r in rows), rows
+    return [[BLACK if ch == "." else palette[ch] for ch in row] for row in rows]
+
+
+def turned(right):
+    """Left, up, right, down of a picture seen from above, drawn facing right."""
+    return [mirror(right), rotate_ccw(right), right, rotate_cw(right)]
 
 
 def upright(right, up, down, palette):
@@ -28,111 +68,118 @@ def upright(right, up, down, palette):
     return [mirror(r), render(up, palette), r, render(down, palette)]
 
 
-def top_down(right, palette):
-    return facings_from_right(render(right, palette))
-
-
 # ---------------------------------------------------------------- shots
 
 def bullets():
-    core = rgb(0xFFFF)
-    tail = rgb(0xFFF4)
-    dim = scale(rgb(0xFFF4), 0.55)
-    right = render(["..dtWWWW", ".dtWWWW."], {"W": core, "t": tail, "d": dim})
-    return [mirror(right), rotate_ccw(right), right, rotate_cw(right)]
+    p = {"W": WHITE, "y": rgb(0xFFF4), "o": darker(rgb(0xFFF4), 0.62),
+         "d": darker(rgb(0xFFF4), 0.34)}
+    right = [list(map(lambda ch: BLACK if ch == "." else p[ch], row))
+             for row in ("..doyWWW", "..doyWWW")]
+    left = mirror(right)
+    up = [[right[c][7 - r] for c in range(2)] for r in range(8)]
+    down = [[right[c][r] for c in range(2)] for r in range(8)]
+    return [left, up, right, down]
 
 
 def spit():
-    p = {"W": WHITE, "c": rgb(0x9FFF), "g": rgb(0x83F0), "d": scale(rgb(0x83F0), 0.6)}
+    # A frozen glob: a bright ice core and drops falling behind it.
+    g = rgb(0x83F0)
+    p = {"W": WHITE, "i": mix(WHITE, rgb(0x5D3F), 0.35), "g": g, "d": darker(g, 0.7),
+         "c": mix(g, rgb(0x5D3F), 0.5)}
     right = [
         "........",
-        "......c.",
-        ".d..cWWc",
+        "....ci..",
+        ".d.ciWWi",
         "..gcWWWW",
-        ".d.gcWWc",
-        "...d.cc.",
-        "..d.....",
-        "........",
-    ]
-    return top_down(right, p)
-
-
-def tele_bolt():
-    p = {"Y": rgb(0xFFE0), "W": WHITE, "o": scale(rgb(0xFFE0), 0.55), "d": scale(rgb(0xFFE0), 0.3)}
-    right = [
-        "........",
-        "....oYo.",
-        "d..oYWYo",
-        ".doYWWWY",
-        "d..oYWYo",
-        "....oYo.",
+        "d.gcWWWi",
+        "..d.cii.",
         ".d......",
         "........",
     ]
-    return top_down(right, p)
+    return turned(render(right, p))
+
+
+def tele_bolt():
+    # A spinning star of yellow light with a spark trail.
+    y = rgb(0xFFE0)
+    p = {"W": WHITE, "Y": y, "o": darker(y, 0.68), "d": darker(y, 0.4)}
+    right = [
+        ".....Y..",
+        "..d..Y..",
+        "....oWo.",
+        "d.oYWWWY",
+        ".d.oWWo.",
+        "..o..Y..",
+        ".....o..",
+        "........",
+    ]
+    return turned(render(right, p))
 
 
 def rocket():
-    p = {"W": WHITE, "g": rgb(0xBDF7), "R": rgb(0xA000), "r": rgb(0xF800),
+    r = rgb(0xA000)
+    p = {"W": WHITE, "s": rgb(0xBDF7), "k": darker(rgb(0xBDF7), 0.55), "R": r, "r": rgb(0xF800),
          "y": rgb(0xFFE0), "o": rgb(0xFBE0)}
     right = [
         "........",
-        ".RR.....",
-        "..gWWWR.",
-        "yogWWWWR",
-        "yogWWWWR",
-        "..gWWWR.",
-        ".RR.....",
+        "..RR....",
+        "...WWWr.",
+        "yosWWWWr",
+        "yoskkkkR",
+        "...kkkR.",
+        "..RR....",
         "........",
     ]
-    return top_down(right, p)
+    return turned(render(right, p))
 
 
 def egg():
-    p = {"W": WHITE, "s": rgb(0xBDF7), "d": rgb(0x7BEF), "f": rgb(0xA280), "y": rgb(0xFFE0),
+    # The chicken's bomb: a speckled egg with a fuse at its narrow end. It
+    # spins a quarter turn at a time while the fuse burns down.
+    p = {"W": WHITE, "s": rgb(0xCE59), "d": rgb(0x8410), "f": rgb(0x6A69), "y": rgb(0xFFE0),
          "r": rgb(0xFBE7)}
-    right = [
-        "........",
-        ".dsWW...",
-        "dsWWWW..",
-        "sWWWWWf.",
-        "sWWWWWfy",
-        "dsWWWW.r",
-        ".dsWW...",
-        "........",
+    up = [
+        "...y....",
+        "..yrf...",
+        "....f...",
+        "...WWs..",
+        "..WWWWs.",
+        "..WsWWs.",
+        "..sWWsd.",
+        "...ssd..",
     ]
-    return top_down(right, p)
+    u = render(up, p)
+    return [rotate_ccw(mirror(u)), u, rotate_cw(u), mirror(rotate_cw(rotate_cw(u)))]
 
 
-def disk_frames(colour):
-    """A disk with a hub, its shine at three angles so the frames loop."""
-    import math
-    body = colour if colour != WHITE else rgb(0xC618)
-    light = WHITE if colour != WHITE else WHITE
-    dark = scale(body, 0.45)
+def disk_frames(colour, light, dark):
+    """A data disk with a hub, turning a third of a revolution per frame: a
+    bright label and a dark notch go round its ring."""
+    ring = []
+    for y in range(8):
+        for x in range(8):
+            d = math.hypot(x - 3.5, y - 3.5)
+            if 1.0 < d < 3.4:
+                ring.append((x, y))
     frames = []
     for f in range(3):
         grid = [[BLACK] * 8 for _ in range(8)]
-        for y in range(8):
-            for x in range(8):
-                dx, dy = x - 3.5, y - 3.5
-                d = math.hypot(dx, dy)
-                if d > 3.9:
-                    continue
-                if d < 1.2:
-                    grid[y][x] = BLACK
-                    continue
-                a = math.degrees(math.atan2(dy, dx)) % 360
-                shine = (f * 120 + 315) % 360
-                diff = min((a - shine) % 360, (shine - a) % 360)
-                if d > 3.2:
-                    grid[y][x] = dark if diff > 50 else body
-                elif diff < 35:
-                    grid[y][x] = light
-                elif d < 1.9:
-                    grid[y][x] = dark
-                else:
-                    grid[y][x] = body
+        for x, y in ring:
+            dx, dy = x - 3.5, y - 3.5
+            a = math.degrees(math.atan2(dy, dx)) % 360
+            label = (225 + 120 * f) % 360
+            diff = min((a - label) % 360, (label - a) % 360)
+            far = min((a - label - 180) % 360, (label + 180 - a) % 360)
+            if diff < 40:
+                c = light
+            elif far < 25:
+                c = dark
+            else:
+                c = colour
+            # The outer edge darkens on the lower right for a little depth.
+            if math.hypot(dx, dy) > 2.9 and dx + dy > 2.0 and c is colour:
+                c = mix(colour, dark, 0.5)
+            grid[y][x] = c
         frames.append(grid)
     return frames
 
@@ -140,533 +187,702 @@ def disk_frames(colour):
 # ---------------------------------------------------------------- walls
 
 def wall_bricks():
-    p = {"H": rgb(0x8C3C), "M": rgb(0x5AB6), "S": rgb(0x39B0), "m": rgb(0x2108)}
+    # Blue-grey stone in a running bond; the joints carry on across cells.
+    p = {"H": rgb(0x7C14), "M": rgb(0x5AF0), "S": rgb(0x3A0B), "m": rgb(0x1926)}
     return render([
         "HHHHHHHm",
-        "MMMMMMMm",
-        "MMMMMMMm",
-        "SSSSSSSm",
+        "MMMMMMSm",
+        "MMMMMMSm",
+        "mmmmmmmm",
         "HHHmHHHH",
-        "MMMmMMMM",
-        "MMMmMMMM",
-        "SSSmSSSS",
+        "MMSmMMMM",
+        "MMSmMMMM",
+        "mmmmmmmm",
     ], p)
 
 
 def wall_plate():
-    p = {"H": rgb(0xBDF7), "P": rgb(0x8430), "S": rgb(0x52AA), "r": rgb(0xDEFB),
-         "e": rgb(0x3186)}
+    # Riveted steel: long plates with a groove every four rows.
+    p = {"H": rgb(0xA534), "P": rgb(0x738E), "S": rgb(0x4A69), "e": rgb(0x2945), "r": rgb(0xC618)}
     return render([
-        "HHHHHHHS",
-        "HrPPPPrS",
-        "HPPPPPPS",
-        "HPPPPPPS",
-        "HPPPPPPS",
-        "HPPPPPPS",
-        "HrPPPPrS",
-        "SSSSSSSe",
+        "HHHHHHHH",
+        "PPPrPPPP",
+        "PPPPPPPP",
+        "SSSSSSSS",
+        "eeeeeeee",
+        "HHHHHHHH",
+        "PPPPPPPr",
+        "SSSSSSSS",
     ], p)
 
 
 def wall_rock():
-    p = {"a": rgb(0x8A85), "b": rgb(0x6A04), "c": rgb(0x4963), "d": rgb(0xAB89)}
+    # Rough brown stone, irregular lumps with dark cracks.
+    p = {"a": rgb(0x9A85), "b": rgb(0x71E3), "c": rgb(0x4942), "d": rgb(0xBBE9), "e": rgb(0x28A1)}
     return render([
-        "abbcbbaa",
-        "dabbcbab",
-        "babbccbb",
-        "cbbabbdb",
-        "bcbdabbc",
-        "bbcabbcb",
-        "abccbbba",
-        "dabbbadb",
+        "dabbcdab",
+        "abbbebbb",
+        "bbbceabb",
+        "cecdabbc",
+        "dabbbbce",
+        "abbbbceb",
+        "bbbcecda",
+        "ccecdabb",
     ], p)
 
 
-def wall_mesh():
-    p = {"a": rgb(0x2A8A), "b": rgb(0x1A06), "c": rgb(0x4BB0), "d": rgb(0x0984)}
+def wall_circuit():
+    # Green machine casing with conduits running through it.
+    p = {"a": rgb(0x2B27), "b": rgb(0x1A05), "c": rgb(0x4D4C), "g": rgb(0x07EC), "d": rgb(0x0963)}
     return render([
-        "cbbbcbbb",
-        "bcbbbcbb",
-        "bbcbbbcb",
-        "bbbcbbbc",
-        "cbbbcbbb",
-        "bcbbbcbb",
-        "bbcbbbcb",
-        "bbbcbbbc",
+        "bbbcbbbb",
+        "bbbcbbbb",
+        "ccccbbba",
+        "bbbbbbba",
+        "bbbbbbba",
+        "abbbcccc",
+        "abbbcbbb",
+        "abbbcbbb",
     ], p)
 
 
-# ---------------------------------------------------------------- creatures
+# ---------------------------------------------------------------- troopers
+
+# Every trooper has the same body: a helmet, a face, a torso with a weapon to
+# the front, grey-brown boots. Only colours, helmets and weapons differ.
+BOOT = rgb(0x4A28)
+SKIN = rgb(0xF5A8)
+
 
 def soldier():
-    p = {"O": rgb(0x7BE0), "o": scale(rgb(0x7BE0), 0.6), "G": rgb(0xC618), "T": rgb(0xF5A8),
-         "k": rgb(0x2104), "B": rgb(0x4A40)}
+    o = rgb(0x7BE0)
+    p = {"O": o, "o": lighter(o, 0.4), "d": darker(o, 0.6), "G": rgb(0xC618),
+         "g": darker(rgb(0xC618), 0.55), "S": SKIN, "s": darker(SKIN, 0.7), "k": EYE_DARK,
+         "n": BOOT}
     right = [
-        "..oOOO..",
-        ".oOOOOO.",
-        "...TTk..",
-        "..oOOO..",
-        "..OOTGGG",
-        "..oOO...",
-        "..O..O..",
-        ".BB..BB.",
+        "...oOO..",
+        "..oOOOOd",
+        "..sSSkS.",
+        "..oOOd..",
+        ".doOgGGG",
+        "..dOOd..",
+        "..dO.O..",
+        "..nn.nn.",
     ]
     up = [
-        "..oOOO.G",
-        ".oOOOOOG",
-        "..oooo.G",
-        ".oOOOOTG",
-        ".TOOOO..",
-        "..oOOO..",
-        "..O..O..",
-        ".BB..BB.",
+        "...oOO..",
+        "..oOOOOd",
+        "..dOOOd.",
+        ".oOOOOdG",
+        ".oOOOOdG",
+        "..dOOd.g",
+        "..dO.O..",
+        ".nn..nn.",
     ]
     down = [
         "..oOOO..",
-        ".oOOOOO.",
-        "..TkTk..",
-        ".oOOOOO.",
-        ".TOGGGT.",
-        "..OGOO..",
-        "..O..O..",
-        ".BB..BB.",
+        ".oOOOOOd",
+        ".sSkSkSs",
+        ".oOSSOd.",
+        ".oGGGGGg",
+        "..dOOd..",
+        "..dO.O..",
+        ".nn..nn.",
     ]
     return upright(right, up, down, p)
 
-
-def eye():
-    p = {"W": WHITE, "s": rgb(0xBDF7), "r": rgb(0xF800), "B": rgb(0x319F), "k": rgb(0x0008),
-         "b": rgb(0x001F)}
-    right = [
-        "..sWWW..",
-        ".sWrWWW.",
-        "sWWWWBBW",
-        "sWWWBkkB",
-        "sWWrBkkb",
-        "sWWWWbbW",
-        ".sWWWWW.",
-        "..sWWW..",
-    ]
-    return top_down(right, p)
-
-
-def joust():
-    # A knight in a closed helm with a plume, shield on the back arm and the
-    # lance levelled the way it rides.
-    p = {"G": rgb(0x07E0), "g": rgb(0x0500), "t": rgb(0x03EF), "k": rgb(0x0000),
-         "L": rgb(0xDEFB), "W": WHITE}
-    right = [
-        "...tt...",
-        "..GGGG..",
-        "..GGkk..",
-        "..GGGG..",
-        "tGGGGLLW",
-        "tGGGG...",
-        "..G.G...",
-        ".gg.gg..",
-    ]
-    up = [
-        "..tt..W.",
-        ".GGGG.L.",
-        ".GGGG.L.",
-        ".gGGg.L.",
-        "tGGGGGL.",
-        "tGGGG.L.",
-        "..G.G.L.",
-        ".gg.gg..",
-    ]
-    down = [
-        "...tt...",
-        "..GGGG..",
-        "..kkkk..",
-        "..GGGG.L",
-        ".tGGGGGL",
-        ".tGGGG.L",
-        "..G.G..L",
-        ".gg.gg.W",
-    ]
-    return upright(right, up, down, p)
-
-def grim():
-    p = {"C": rgb(0x6B4D), "c": scale(rgb(0x6B4D), 0.6), "k": rgb(0x0000), "e": rgb(0xF800),
-         "H": rgb(0xB3A7), "S": rgb(0xDEFB)}
-    right = [
-        "..cCC.SS",
-        ".cCCCC.S",
-        ".cCkeCH.",
-        ".cCCC.H.",
-        "cCCCCCH.",
-        "cCCCCH..",
-        "cCCCCHC.",
-        "cCCCCCC.",
-    ]
-    up = [
-        "SSS.cCC.",
-        "S.HcCCCc",
-        "..HcCCCc",
-        "..HcCCCc",
-        ".HcCCCCc",
-        ".HcCCCCc",
-        ".HcCCCCc",
-        "HcCCCCCc",
-    ]
-    down = [
-        ".cCCCc.S",
-        "cCkkkCSS",
-        "cCekeCH.",
-        "cCCkCCH.",
-        "cCCCCCH.",
-        "cCCCCCH.",
-        "cCCCCCH.",
-        "cCCCCCCc",
-    ]
-    return upright(right, up, down, p)
-
-
-def wizard():
-    p = {"B": rgb(0x001F), "b": rgb(0x0013), "f": rgb(0xF5A8), "k": rgb(0x0000),
-         "S": rgb(0xC618), "s": rgb(0x7BEF), "y": rgb(0xFFE0), "*": rgb(0xFFE0)}
-    right = [
-        "...bB..y",
-        "..bBB..s",
-        ".bBBBB.s",
-        "..ffk..s",
-        ".bSSSBBs",
-        ".bBSB..s",
-        ".bBBBB.s",
-        "bBBBBBBs",
-    ]
-    up = [
-        "y..bB...",
-        "s.bBBB..",
-        "sbBBBBB.",
-        "s.bBBB..",
-        "sBbBBBB.",
-        "s.bBBB..",
-        "s.bBBBB.",
-        "sbBBBBBB",
-    ]
-    down = [
-        "...Bb..y",
-        "..BBBb.s",
-        ".BBBBBbs",
-        "..fkfk.s",
-        ".BSSSSBs",
-        ".BbSSbBs",
-        ".BBSBBb.",
-        "BBBBBBBb",
-    ]
-    return upright(right, up, down, p)
-
-
-def chicken():
-    p = {"P": rgb(0xFB5F), "M": rgb(0xF81F), "m": scale(rgb(0xF81F), 0.6), "o": rgb(0xE429),
-         "k": rgb(0x0000), "W": rgb(0xFDDF)}
-    right = [
-        ".....M..",
-        "M...PPP.",
-        "MM..PkPo",
-        "MPPPPPPo",
-        ".PPmmPP.",
-        ".PPPmPP.",
-        "..PPPP..",
-        "..o..o..",
-    ]
-    up = [
-        "...MM...",
-        "..PPPP..",
-        "..PPPP..",
-        ".PMMMMP.",
-        "mPMPPMPm",
-        ".PPMMPP.",
-        "..PPPP..",
-        "..o..o..",
-    ]
-    down = [
-        "...MM...",
-        "..PPPP..",
-        "..kPPk..",
-        "..PooP..",
-        "mPPMMPPm",
-        ".PPPPPP.",
-        "..PPPP..",
-        "..o..o..",
-    ]
-    return upright(right, up, down, p)
-
-
-def lemon_shark():
-    p = {"Y": rgb(0xFFE0), "y": rgb(0xAD60), "k": rgb(0x0000), "W": WHITE,
-         "l": rgb(0xFFF4)}
-    right = [
-        "....y...",
-        "...yY...",
-        "y.YYYYY.",
-        "yYYYYYkY",
-        "yYYYYYYW",
-        "y.ylllW.",
-        "....y...",
-        "........",
-    ]
-    return top_down(right, p)
-
-
-def player():
-    p = {"H": rgb(0xDEFF), "L": rgb(0x7BFF), "l": rgb(0x4A1F), "R": rgb(0xF800),
-         "o": rgb(0xFBE7), "y": rgb(0xFFE0)}
-    right = [
-        "H.......",
-        "LHH.....",
-        ".lLHHH..",
-        "yolRRLHH",
-        "yolRRLHH",
-        ".lLHHH..",
-        "LHH.....",
-        "H.......",
-    ]
-    return top_down(right, p)
-
-
-def zombie():
-    p = {"g": rgb(0x7BE0), "G": rgb(0x9D20), "R": rgb(0x7BEF), "r": rgb(0xC618),
-         "k": rgb(0xF800), "b": rgb(0x39E7)}
-    right = [
-        "..ggg...",
-        "..ggGk..",
-        "...gg...",
-        ".RRRgggg",
-        ".RrR....",
-        ".RRR....",
-        ".R.R....",
-        "gg.gg...",
-    ]
-    up = [
-        ".g.ggg.g",
-        ".g.ggg.g",
-        ".gR.g.Rg",
-        ".RRRRRR.",
-        ".RrRRrR.",
-        "..RRRR..",
-        "..R..R..",
-        ".gg..gg.",
-    ]
-    down = [
-        "..ggg...",
-        ".gkgkg..",
-        "..ggg...",
-        "gRRRRRg.",
-        "gRrRRrg.",
-        "..RRRR..",
-        "..R..R..",
-        ".gg..gg.",
-    ]
-    return upright(right, up, down, p)
-
-
-def dummy():
-    p = {"Y": rgb(0xFFE0), "y": rgb(0xAD60), "k": rgb(0x0000), "b": rgb(0x8A22)}
-    return [render([
-        "..YYY...",
-        ".YkYkY..",
-        "..YYY...",
-        "yYYYYYy.",
-        "..YyY...",
-        "..YYY...",
-        "...b....",
-        "..bbb...",
-    ], p)]
-
-
-def beav():
-    p = {"B": rgb(0x79E0), "b": rgb(0x71E0), "c": rgb(0x7A00), "T": rgb(0x7BEF),
-         "t": scale(rgb(0x7BEF), 0.6), "W": WHITE, "k": rgb(0x0000)}
-    right = [
-        "........",
-        "TT.bbb..",
-        "TtbBBBkb",
-        "tTBBcBBW",
-        "TtBBcBBW",
-        "tTbBBBkb",
-        "TT.bbb..",
-        "........",
-    ]
-    return top_down(right, p)
-
-
-def berzerker():
-    p = {"W": WHITE, "s": rgb(0xBDF7), "P": rgb(0xFE18), "r": rgb(0xF800)}
-    right = [
-        ".s..s...",
-        "..WWWW.s",
-        "sWWWWPW.",
-        ".WWWWWrr",
-        ".WWWWWrr",
-        "sWWWWPW.",
-        "..WWWW.s",
-        ".s..s...",
-    ]
-    return top_down(right, p)
-
-
-def biter():
-    p = {"G": rgb(0x07E0), "g": rgb(0x0640), "d": rgb(0x0500), "W": WHITE, "k": rgb(0xF800)}
-    open_ = [
-        "..dggg..",
-        ".dgGGGg.",
-        "dgGGGkW.",
-        "dgGGW...",
-        "dgGGW...",
-        "dgGGGGW.",
-        ".dgGGGg.",
-        "..dggg..",
-    ]
-    closed = [
-        "..dggg..",
-        ".dgGGGg.",
-        "dgGGGkGg",
-        "dgGGWgWg",
-        "dgGGgWgW",
-        "dgGGGGGg",
-        ".dgGGGg.",
-        "..dggg..",
-    ]
-    return top_down(open_, p) + top_down(closed, p)
-
-
-def lbug():
-    # Spotted shell over the back, a dark head with green eyes in front: the
-    # armour is everywhere but the face.
-    p = {"R": rgb(0xF800), "r": rgb(0xA800), "k": rgb(0x0000), "h": rgb(0x3186),
-         "G": rgb(0x0640), "a": rgb(0x7BEF)}
-    right = [
-        ".rRRRr..",
-        "rRkRRRr.",
-        "rRRRRkrh",
-        "kkkkkkhG",
-        "rRRkRRhG",
-        "rRRRRRrh",
-        "rRkRRkr.",
-        ".rRRRr..",
-    ]
-    return top_down(right, p)
 
 def rocketeer():
-    p = {"B": rgb(0x085F), "b": rgb(0x0010), "L": rgb(0x7BFF), "g": rgb(0xBDD7),
-         "o": rgb(0xF608), "f": rgb(0xF5A8), "k": rgb(0x0000)}
+    # The trooper body in pale blue under a deep blue helmet, a bazooka on
+    # the shoulder.
+    lb = rgb(0x7BFF)
+    b = rgb(0x085F)
+    p = {"B": lb, "b": darker(lb, 0.6), "u": lighter(lb, 0.35), "H": b, "h": lighter(b, 0.45),
+         "G": rgb(0xBDD7), "g": darker(rgb(0xBDD7), 0.55), "o": rgb(0xF608), "k": EYE_DARK,
+         "S": rgb(0xF608), "s": darker(rgb(0xF608), 0.7), "n": BOOT, "c": rgb(0x07FF)}
     right = [
-        "..LLL...",
-        ".LLLL...",
-        "gggggggo",
-        "..fkB...",
-        ".BBBBB..",
-        "..BBB...",
-        "..B.B...",
-        ".bb.bb..",
+        "...hHH..",
+        "..hHHHHH",
+        "..sSkS..",
+        "ogGGGGGG",
+        "..uBBb.g",
+        "..bBBb..",
+        "..bB.B..",
+        "..nn.nn.",
     ]
     up = [
-        "...LLL.o",
-        "..LLLL.g",
-        "..LLLL.g",
-        ".BBBBBBg",
-        ".BBBBB.g",
-        "..BBB...",
-        "..B.B...",
-        ".bb.bb..",
+        "..hHHH.G",
+        ".hHHHHHG",
+        "..HHHH.G",
+        ".uBBBBbG",
+        ".uBBBBbg",
+        "..bBBb.o",
+        "..bB.B..",
+        ".nn..nn.",
     ]
     down = [
-        "..LLL...",
-        ".LfkfL.g",
-        ".LfffL.g",
-        ".BBBBBBg",
-        ".BBBBB.o",
-        "..BBB...",
-        "..B.B...",
-        ".bb.bb..",
+        "..hHHH.G",
+        ".hHHHHHG",
+        ".sSkSkSG",
+        ".uBSSBbG",
+        ".uBBBBbg",
+        "..bBBb..",
+        "..bB.B..",
+        ".nn..nn.",
     ]
     return upright(right, up, down, p)
 
 
 def grenadeer():
-    p = {"P": rgb(0xC3DA), "p": rgb(0xA335), "q": scale(rgb(0xA335), 0.6), "G": rgb(0x7E2E),
-         "o": rgb(0xF608), "f": rgb(0xF5A8), "k": rgb(0x0000)}
+    # The trooper body in mauve, a green helmet, a grenade raised to throw.
+    m = rgb(0xC3DA)
+    gr = rgb(0x7E2E)
+    p = {"P": m, "p": rgb(0xA335), "q": darker(rgb(0xA335), 0.6), "l": lighter(m, 0.4),
+         "G": gr, "g": darker(gr, 0.6), "h": lighter(gr, 0.4), "o": rgb(0xF608), "S": SKIN,
+         "s": darker(SKIN, 0.7), "k": EYE_DARK, "n": BOOT, "e": darker(gr, 0.45)}
     right = [
-        "..ppp.oG",
-        ".pPPP.GG",
-        "..fk.P..",
-        ".pPPPP..",
-        ".PPPP...",
-        "..PPP...",
-        "..P.P...",
-        ".qq.qq..",
+        "..hGG..o",
+        ".hGGGgGe",
+        "..sSkSP.",
+        "..lPPPP.",
+        ".qlPPq..",
+        "..pPPq..",
+        "..pP.P..",
+        "..nn.nn.",
     ]
     up = [
-        "..ppp.oG",
-        ".ppppPGG",
-        ".ppppP..",
-        ".PPPPP..",
-        ".PPPP...",
-        "..PPP...",
-        "..P.P...",
-        ".qq.qq..",
+        "..hGG..o",
+        ".hGGGg.G",
+        "..gGGg.P",
+        ".lPPPPPP",
+        ".lPPPPq.",
+        "..pPPq..",
+        "..pP.P..",
+        ".nn..nn.",
     ]
     down = [
-        "..ppp.oG",
-        ".pfkfkGG",
-        "..fff.P.",
-        ".pPPPPP.",
-        ".PPPP...",
-        "..PPP...",
-        "..P.P...",
-        ".qq.qq..",
+        "..hGG..o",
+        ".hGGGg.G",
+        ".sSkkSsP",
+        ".lPSSPPP",
+        ".lPPPPq.",
+        "..pPPq..",
+        "..pP.P..",
+        ".nn..nn.",
     ]
     return upright(right, up, down, p)
 
 
-def scorp():
-    p = {"P": rgb(0xFB2E), "p": scale(rgb(0xFB2E), 0.6), "L": rgb(0x843F), "g": rgb(0xB596),
-         "k": rgb(0x0000)}
+def joust():
+    # A knight in teal armour and a closed helm with a green plume, the lance
+    # levelled ahead and the shield on the other arm.
+    gr = rgb(0x07E0)
+    t = rgb(0x03EF)
+    p = {"G": t, "g": darker(t, 0.6), "l": lighter(t, 0.45), "T": gr, "t": lighter(gr, 0.4),
+         "k": EYE_DARK, "W": WHITE, "L": rgb(0xC618), "n": BOOT}
     right = [
-        ".Lg...PP",
-        "L..p.P.P",
-        "L.pPPp..",
-        "LLPPPPk.",
-        ".LPPPPk.",
-        "..pPPp..",
-        "...p.P.P",
-        "......PP",
+        "..tT....",
+        "...lGG..",
+        "..lGkkG.",
+        "..lGGg..",
+        ".TlGLLLW",
+        ".TlGGg..",
+        "..gG.G..",
+        "..nn.nn.",
     ]
-    return top_down(right, p)
+    up = [
+        "..tT..W.",
+        "..lGGgL.",
+        ".lGGGgL.",
+        ".TlGGgL.",
+        ".TlGGgL.",
+        ".TgGGg..",
+        "..gG.G..",
+        ".nn..nn.",
+    ]
+    down = [
+        "..tT....",
+        ".lGGGg..",
+        ".lkkkkg.",
+        ".TlGGgL.",
+        ".TlGGgL.",
+        ".TgGGgL.",
+        "..gG.GL.",
+        ".nn..nnW",
+    ]
+    return upright(right, up, down, p)
+
+
+# ---------------------------------------------------------------- undead
+
+def zombie():
+    # Pale rags, a rotten olive head with hollow eyes, arms reaching ahead.
+    skin = rgb(0x7BE0)
+    rag = rgb(0x7BEF)
+    p = {"Z": lighter(skin, 0.3), "z": skin, "y": darker(skin, 0.6), "R": rag,
+         "r": darker(rag, 0.6), "L": rgb(0xC618), "l": lighter(rgb(0xC618), 0.5), "k": EYE_DARK}
+    right = [
+        "...zZZ..",
+        "...ZZkZ.",
+        "...yZZy.",
+        "..lLZZZZ",
+        ".rLLLzzz",
+        ".rLrLr..",
+        ".rR.rR..",
+        ".yz..zy.",
+    ]
+    up = [
+        "..zZZz..",
+        "..ZZZz..",
+        "..yzzy..",
+        "ZllLLLrZ",
+        "zlLLLLry",
+        ".rLrLLr.",
+        ".rR..Rr.",
+        ".yz..zy.",
+    ]
+    down = [
+        "..zZZz..",
+        "..kZZk..",
+        "..yZZy..",
+        "ZllLLLrZ",
+        "zlLrLLry",
+        ".rLLrLr.",
+        ".rR..Rr.",
+        ".yz..zy.",
+    ]
+    return upright(right, up, down, p)
+
+
+def grim():
+    # A hooded reaper, bone face in the hood, the scythe's hooked blade ahead.
+    c = rgb(0x6B4D)
+    p = {"C": c, "c": darker(c, 0.6), "h": lighter(c, 0.35), "s": lighter(c, 0.8),
+         "k": EYE_DARK, "t": rgb(0xB3A7), "W": WHITE, "b": rgb(0xC618)}
+    right = [
+        "..hh.bWW",
+        ".hCCCt.W",
+        ".hCsst..",
+        ".hCkst..",
+        ".hCCCt..",
+        "hCCCCt..",
+        "cCCCct..",
+        "c.cc.t..",
+    ]
+    up = [
+        "WWb.hh..",
+        "W.thCCC.",
+        "..thCCCc",
+        "..thCCCc",
+        "..tCCCCc",
+        "..tCCCCc",
+        "..tCCCCc",
+        "..t.cc.c",
+    ]
+    down = [
+        "..hhh.bW",
+        ".hCCCtWW",
+        ".hkskt..",
+        ".hsssCt.",
+        ".hCCCCt.",
+        "hCCCCCt.",
+        "cCCCCct.",
+        "c.cC.ct.",
+    ]
+    return upright(right, up, down, p)
+
+
+def biter():
+    # A green skull that chomps: jaw open in frame 0, shut in frame 1.
+    g = rgb(0x07E0)
+    p = {"G": g, "g": rgb(0x0640), "d": rgb(0x0500), "l": lighter(g, 0.6), "k": EYE_DARK,
+         "W": WHITE, "m": rgb(0x0180)}
+    open_right = [
+        "..lGGG..",
+        ".lGGGGGg",
+        ".GGGGkkg",
+        ".GGGGkkG",
+        ".gGGGGGk",
+        "..dgWWWW",
+        "...d....",
+        "...dgWWW",
+    ]
+    shut_right = [
+        "........",
+        "..lGGG..",
+        ".lGGGGGg",
+        ".GGGGkkg",
+        ".GGGGkkG",
+        ".gGGGGGk",
+        "..dgWWWW",
+        "...dgWWW",
+    ]
+    open_up = [
+        "..lGGG..",
+        ".lGGGGGg",
+        ".GGGGGGg",
+        ".GGGGGGg",
+        ".gGGGGgd",
+        "..gggg..",
+        "........",
+        "..dggd..",
+    ]
+    shut_up = [
+        "........",
+        "..lGGG..",
+        ".lGGGGGg",
+        ".GGGGGGg",
+        ".GGGGGGg",
+        ".gGGGGgd",
+        "..gggg..",
+        "..dggd..",
+    ]
+    open_down = [
+        "..lGGG..",
+        ".lGGGGGg",
+        ".kkGGkkg",
+        ".kkGGkkg",
+        ".gGGkGgd",
+        "..WWWW..",
+        "........",
+        "..WWWW..",
+    ]
+    shut_down = [
+        "........",
+        "..lGGG..",
+        ".lGGGGGg",
+        ".kkGGkkg",
+        ".kkGGkkg",
+        ".gGGkGgd",
+        "..WWWW..",
+        "..WWWW..",
+    ]
+    frames = []
+    for r, u, d in ((open_right, open_up, open_down), (shut_right, shut_up, shut_down)):
+        frames += upright(r, u, d, p)
+    return frames
 
 
 def ghost():
     body = rgb(0xEF5D)
-    p = {"W": body, "w": rgb(0xE47E), "e": WHITE, "k": rgb(0xBBB8)}
-    base = [
-        "..WWWW..",
-        ".WWWWWW.",
-        "WWWWWWWW",
-        "WWWWWWWW",
-        "WWWWWWWW",
-        "WWWWWWWW",
-        "WwWWwWWw",
-        "w.ww.ww.",
+    p = {"W": body, "w": rgb(0xE47E), "v": rgb(0xBBB8), "k": rgb(0x2004), "l": WHITE}
+    right = [
+        "...lWW..",
+        "..lWWWW.",
+        ".lWWWkWk",
+        "lWWWWkWk",
+        "wWWWWWWw",
+        "vwWWWWw.",
+        ".vwWwWv.",
+        "..v.vw..",
     ]
-    # The eyes look where the ghost goes: eye boxes move a row up or down,
-    # the pupils sit on the side it faces.
-    pupil = rgb(0x6010)
-    out = []
-    for d in range(4):
-        g = render(base, p)
-        top = {1: 1, 3: 3}.get(d, 2)
-        shift = 1 if d == 2 else 0
-        for ex in (1 + shift, 4 + shift):
-            for yy in (top, top + 1):
-                for xx in (ex, ex + 1):
-                    dark = ((d == 0 and xx == ex) or (d == 2 and xx == ex + 1) or
-                            (d == 1 and yy == top) or (d == 3 and yy == top + 1))
-                    g[yy][xx] = pupil if dark else WHITE
-        out.append(g)
-    return out
+    up = [
+        "..lWWW..",
+        ".lWWWWw.",
+        ".WWWWWWw",
+        ".WWWWWWw",
+        ".wWWWWwv",
+        ".wwWWwwv",
+        ".vwvwwv.",
+        ".v.v.v..",
+    ]
+    down = [
+        "..lWWW..",
+        ".lWWWWw.",
+        ".WkkWkkw",
+        ".WkkWkkw",
+        ".wWWkWwv",
+        ".wwWWwwv",
+        ".vwvwwv.",
+        ".v.v.v..",
+    ]
+    return upright(right, up, down, p)
+
+
+# ---------------------------------------------------------------- the one-eyed
+
+def eye():
+    # A floating eyeball; the iris looks where it goes and the nerve trails.
+    w = WHITE
+    p = {"W": w, "s": rgb(0xCE59), "d": rgb(0x8C71), "B": rgb(0x319F), "b": darker(rgb(0x319F), 0.55),
+         "k": EYE_DARK, "r": rgb(0xF800), "R": rgb(0xA000), "l": lighter(rgb(0x319F), 0.5)}
+    right = [
+        "...sWWs.",
+        "..sWWWWW",
+        "r.sWWlBB",
+        "RrsWWBkB",
+        "R.sWWbBb",
+        "..dsWWWW",
+        "...dsss.",
+        "........",
+    ]
+    up = [
+        "..lBBs..",
+        ".sBkkBs.",
+        ".sbBBbW.",
+        ".sWWWWs.",
+        ".dsWWsd.",
+        "..dssd..",
+        "...rR...",
+        "..R..r..",
+    ]
+    down = [
+        "...rR...",
+        "..R..r..",
+        "..sWWs..",
+        ".sWWWWs.",
+        ".slBBWs.",
+        ".sBkkBd.",
+        ".dbBBbd.",
+        "..dssd..",
+    ]
+    return upright(right, up, down, p)
+
+
+def berzerker():
+    # A spiked white mine with one furious eye, flushed pink underneath.
+    p = {"W": WHITE, "s": rgb(0xB596), "P": rgb(0xFE18), "p": darker(rgb(0xFE18), 0.7),
+         "k": EYE_DARK, "r": rgb(0xF800)}
+    right = [
+        "...s....",
+        ".s.WW.s.",
+        "..WWWWP.",
+        "sWWWrkPs",
+        ".WWWkkP.",
+        "..PPPPp.",
+        ".s.pp.s.",
+        "....s...",
+    ]
+    up = [
+        "...ss...",
+        ".s.rk.s.",
+        "..WkkWP.",
+        "sWWWWWPs",
+        ".WWWWPP.",
+        "..PPPp..",
+        ".s.pp.s.",
+        "...s....",
+    ]
+    down = [
+        "...s....",
+        ".s.WW.s.",
+        "..WWWWP.",
+        "sWWWWWPs",
+        ".WWrkPP.",
+        "..PkkPp.",
+        ".s.pp.s.",
+        "...ss...",
+    ]
+    return upright(right, up, down, p)
+
+
+def lemon_shark():
+    y = rgb(0xFFE0)
+    o = rgb(0xAD60)
+    p = {"Y": y, "y": o, "d": darker(o, 0.6), "l": lighter(y, 0.55), "W": WHITE, "k": EYE_DARK,
+         "m": rgb(0x6000)}
+    right = [
+        "....y...",
+        "...yY...",
+        "y.lYYYY.",
+        "yyYYYWkY",
+        "dyYYYYYY",
+        "y.ylllWm",
+        "....y.W.",
+        "........",
+    ]
+    up = [
+        "...YY...",
+        "..WkkW..",
+        "..YYYY..",
+        ".yYYYYy.",
+        "y.YlYY.y",
+        "..yYYy..",
+        "...yy...",
+        "..yddy..",
+    ]
+    down = [
+        "..yddy..",
+        "...yy...",
+        "..yYYy..",
+        "y.YlYY.y",
+        ".yYYYYy.",
+        "..YYYY..",
+        "..WkkW..",
+        "...mm...",
+    ]
+    return upright(right, up, down, p)
+
+
+def wizard():
+    b = rgb(0x001F)
+    p = {"B": b, "b": darker(b, 0.55), "l": lighter(b, 0.35), "S": rgb(0xC618), "s": rgb(0x7BEF),
+         "W": WHITE, "k": rgb(0x0008), "o": lighter(rgb(0x7BFF), 0.3), "n": darker(rgb(0x7BEF), 0.6)}
+    right = [
+        "...lB..o",
+        "..lBB..s",
+        ".lBBBBBs",
+        "..kWkS.s",
+        "..bSSSBs",
+        ".bBBBS.s",
+        ".bBBBB.s",
+        "bbBBBBBn",
+    ]
+    up = [
+        "o..lB...",
+        "s.lBBb..",
+        "slBBBBBb",
+        "s.lBBb..",
+        "sBBBBBb.",
+        "s.BBBb..",
+        "s.BBBBb.",
+        "nbBBBBBb",
+    ]
+    down = [
+        "...lB..o",
+        "..lBBb.s",
+        ".lBBBBbs",
+        "..kWWk.s",
+        ".BSSSSBs",
+        ".bBSSBbs",
+        ".bBBBBbs",
+        "bbBBBBBn",
+    ]
+    return upright(right, up, down, p)
+
+
+# ---------------------------------------------------------------- beasts
+
+def chicken():
+    pk = rgb(0xFB5F)
+    p = {"P": pk, "p": darker(pk, 0.72), "l": lighter(pk, 0.5), "M": rgb(0xF81F),
+         "m": darker(rgb(0xF81F), 0.65), "o": rgb(0xE429), "k": EYE_DARK}
+    right = [
+        ".....M..",
+        "....lPM.",
+        "M...PkPo",
+        "Mm..PPP.",
+        "mPlPPPM.",
+        ".pPppPP.",
+        "..pPPp..",
+        "..o..o..",
+    ]
+    up = [
+        "...MM...",
+        "..lPPp..",
+        "..PPPp..",
+        ".lPPPPp.",
+        "pPlPPPPp",
+        ".pPMmPp.",
+        "..mMMm..",
+        "..o..o..",
+    ]
+    down = [
+        "...MM...",
+        "..lPPp..",
+        "..kooK..",
+        ".lPMMPp.",
+        "pPlPPPPp",
+        ".pPPPPp.",
+        "..pPPp..",
+        "..o..o..",
+    ]
+    p["K"] = EYE_DARK
+    return upright(right, up, down, p)
+
+
+def scorp():
+    # Seen from above: pincers ahead, the tail curled up over its back.
+    s = rgb(0xFB2E)
+    p = {"P": s, "p": darker(s, 0.62), "l": lighter(s, 0.45), "C": rgb(0x843F),
+         "c": darker(rgb(0x843F), 0.62), "g": rgb(0xB596), "k": EYE_DARK}
+    right = [
+        ".lPP...C",
+        "P..g.cCC",
+        "P..lPc..",
+        "pPPPPPPk",
+        ".pPPPPPk",
+        "...pPc..",
+        ".p..p.CC",
+        ".......C",
+    ]
+    return turned(render(right, p))
+
+
+def beav():
+    # Seen from above: a round brown body, buck teeth ahead, the flat scaly
+    # tail behind.
+    br = rgb(0x79E0)
+    p = {"B": lighter(br, 0.22), "b": rgb(0x71E0), "l": lighter(rgb(0x7A00), 0.5),
+         "d": darker(br, 0.6), "T": rgb(0x7BEF), "t": darker(rgb(0x7BEF), 0.6),
+         "W": WHITE, "k": EYE_DARK}
+    right = [
+        "...dbbd.",
+        "..dlBBBb",
+        "TtlBBBkB",
+        "tTBBBBBW",
+        "TtBBBBBW",
+        "tTbBBBkB",
+        "..dbBBBb",
+        "...dbbd.",
+    ]
+    return turned(render(right, p))
+
+
+def lbug():
+    # A ladybird: the spotted shell covers the back and sides; the soft green
+    # head with its white eyes and feelers is the open front.
+    p = {"R": rgb(0xF800), "r": rgb(0xA800), "l": lighter(rgb(0xF800), 0.5), "k": EYE_DARK,
+         "h": rgb(0x0640), "g": darker(rgb(0x0640), 0.55), "W": WHITE, "a": rgb(0x8C71)}
+    right = [
+        "..rlRr.a",
+        ".rlRkRrh",
+        "rlkRRRrh",
+        "rkkkkkkW",
+        "rRRRkRhg",
+        "rRkRRRrW",
+        ".rRRkrrh",
+        "..rrrr.a",
+    ]
+    return turned(render(right, p))
+
+
+def dummy():
+    # A straw training dummy on a wooden cross, a target on its chest.
+    y = rgb(0xFFE0)
+    p = {"Y": y, "y": rgb(0xAD60), "l": lighter(y, 0.6), "r": rgb(0xF800), "W": WHITE,
+         "b": rgb(0x9A65), "d": rgb(0x5162), "k": rgb(0x6200)}
+    return [render([
+        "..lYYy..",
+        "..YkYk..",
+        "..yYYy..",
+        "bbbbbbbd",
+        "..YrrY..",
+        "..yrWy..",
+        "...bd...",
+        "..dbbd..",
+    ], p)]
+
+
+# ---------------------------------------------------------------- the player
+
+def player():
+    # A small fighter plane: pale hull, cyan canopy, red wing tips, an orange
+    # exhaust; nothing else in the arena has wings. Drawn nose up.
+    p = {"H": rgb(0xE73F), "L": rgb(0x7BFF), "l": rgb(0x4A1F), "R": rgb(0xF800),
+         "o": rgb(0xFBE7), "y": rgb(0xFFE0), "c": rgb(0x07FF), "C": rgb(0x0339), "W": WHITE}
+    up = render([
+        "...WH...",
+        "...HL...",
+        "..HcCl..",
+        "R.HcCl.R",
+        "RHHHLLlR",
+        "RH.HL.lR",
+        "...HL...",
+        "..yooy..",
+    ], p)
+    right = rotate_cw(up)
+    return [mirror(right), up, right, rotate_cw(right)]
 
 
 def blank(n):
@@ -675,19 +891,22 @@ def blank(n):
 
 def build():
     """(file name, first index, pictures) for every sprite strip."""
+    b = bullets()
     return [
-        ("bullet-left.xpm", 0, [bullets()[0]]),
-        ("bullet-up.xpm", 1, [bullets()[1]]),
-        ("bullet-right.xpm", 2, [bullets()[2]]),
-        ("bullet-down.xpm", 3, [bullets()[3]]),
+        ("bullet-left.xpm", 0, [b[0]]),
+        ("bullet-up.xpm", 1, [b[1]]),
+        ("bullet-right.xpm", 2, [b[2]]),
+        ("bullet-down.xpm", 3, [b[3]]),
         ("soldier.xpm", 5, soldier()),
         ("eye.xpm", 9, eye()),
         ("joust.xpm", 13, joust()),
         ("grim.xpm", 17, grim()),
         ("wizard.xpm", 21, wizard()),
-        ("disk-speed.xpm", 25, disk_frames(rgb(0x6B5F))),
-        ("disk-reload.xpm", 28, disk_frames(rgb(0xF800))),
-        ("disk-plain.xpm", 31, disk_frames(WHITE)),
+        ("disk-speed.xpm", 25, disk_frames(rgb(0x6B5F), lighter(rgb(0x6B5F), 0.55),
+                                           darker(rgb(0x6B5F), 0.5))),
+        ("disk-reload.xpm", 28, disk_frames(rgb(0xF800), lighter(rgb(0xF800), 0.55),
+                                            darker(rgb(0xF800), 0.5))),
+        ("disk-plain.xpm", 31, disk_frames(rgb(0xC618), WHITE, rgb(0x6B6D))),
         ("chicken.xpm", 34, chicken()),
         ("egg.xpm", 38, egg()),
         ("lemon-shark.xpm", 42, lemon_shark()),
@@ -708,44 +927,101 @@ def build():
         ("scorp.xpm", 97, scorp()),
         ("ghost.xpm", 101, ghost()),
         ("spit.xpm", 105, spit()),
-        ("disk-shield.xpm", 109, disk_frames(rgb(0x05C0))),
+        ("disk-shield.xpm", 109, disk_frames(rgb(0x05C0), lighter(rgb(0x05C0), 0.55),
+                                             darker(rgb(0x05C0), 0.5))),
         ("unused-112.xpm", 112, blank(3)),
         ("wall-3.xpm", 115, [wall_rock()]),
-        ("wall-4.xpm", 116, [wall_mesh()]),
+        ("wall-4.xpm", 116, [wall_circuit()]),
     ]
 
 
-def preview(path, strips, k=8, per_row=2, per_page=12):
-    """Strips enlarged k times, per_row strips to a row, several pages
-    (FILE-1.png, ...); walls also tiled 3x3, on a grey ground."""
-    ground = (60, 60, 60)
-    cells = []
+# ---------------------------------------------------------------- previews
+
+def paste(canvas, pic, x0, y0, k=1):
+    for y, row in enumerate(pic):
+        for x, c in enumerate(row):
+            for yy in range(k):
+                for xx in range(k):
+                    yy2, xx2 = y0 + y * k + yy, x0 + x * k + xx
+                    if 0 <= yy2 < len(canvas) and 0 <= xx2 < len(canvas[0]):
+                        canvas[yy2][xx2] = c
+
+
+def preview_sprites(path, strips, k=6):
+    ground = (48, 48, 56)
+    rows = []
     for name, first, pics in strips:
-        if name.startswith("wall"):
-            tile = pics[0]
-            pics = [[sum([tile[y % 8]] * 3, []) for y in range(24)]]
-        for i in range(0, len(pics), 4):
-            cells.append(pics[i:i + 4])
-    base, ext = os.path.splitext(path)
-    for page in range(0, len(cells), per_page):
-        chunk = cells[page:page + per_page]
-        rows = [chunk[i:i + per_row] for i in range(0, len(chunk), per_row)]
-        slot_w = 4 * 8 * k + 3 * k + 2 * k
-        grid = []
-        for row in rows:
-            h = max(len(p[0]) for pics in row for p in pics) * k
-            lines = [[ground] * (slot_w * per_row) for _ in range(h + 2 * k)]
-            for s_i, pics in enumerate(row):
-                x = s_i * slot_w + k
-                for p in pics:
-                    big = enlarge(p, k)
-                    for yy, line in enumerate(big):
-                        for xx, c in enumerate(line):
-                            if x + xx < len(lines[0]):
-                                lines[k + yy][x + xx] = c
-                    x += len(big[0]) + k
-            grid.extend(lines)
-        write_png("%s-%d%s" % (base, page // per_page + 1, ext), grid)
+        if name.startswith("unused") or name.startswith("bullet"):
+            continue
+        rows.append(pics)
+    rows.append(bullets())
+    per_line = 2
+    cell = 8 * k + k
+    line_w = 8 * cell + 2 * k
+    lines = [rows[i:i + per_line] for i in range(0, len(rows), per_line)]
+    W = per_line * line_w + k
+    H = len(lines) * (cell + k) + k
+    canvas = [[ground] * W for _ in range(H)]
+    for li, line in enumerate(lines):
+        for si, pics in enumerate(line):
+            x = k + si * line_w
+            y = k + li * (cell + k)
+            for pic in pics:
+                paste(canvas, [[BLACK] * 8 for _ in range(8)], x, y, k)
+                paste(canvas, pic, x, y, k)
+                x += cell
+    write_png(path, canvas)
+
+
+def preview_arena(path, strips):
+    pics = {}
+    for name, first, strip in strips:
+        for i, p in enumerate(strip):
+            pics[first + i] = p
+    walls = {1: pics[54], 2: pics[55], 3: pics[115], 4: pics[116]}
+    layout = [
+        "1111111111111111111111111111111111111111",
+        "1......................................1",
+        "1.222222...3333......4444....11111.....1",
+        "1.2..........3.......4..4....1...1.....1",
+        "1.2..........3.......4..4....1...1..2..1",
+        "1.2222.....333.......4444....11111..2..1",
+        "1......................................1",
+        "1......................................1",
+        "1..4...1...2...3.......................1",
+        "1......................................1",
+        "1......................................1",
+        "1......................................1",
+        "1......................................1",
+        "1111111111111111111111111111111111111111",
+    ]
+    W, H = 320, len(layout) * 8
+    canvas = [[BLACK] * W for _ in range(H)]
+    for r, row in enumerate(layout):
+        for c, ch in enumerate(row):
+            if ch in "1234":
+                paste(canvas, walls[int(ch)], c * 8, r * 8)
+    creatures = [5, 85, 93, 13, 50, 17, 73, 101, 42, 21, 61, 9, 34, 97, 57, 81]
+    x = 16
+    for first in creatures:
+        for d in range(4):
+            paste(canvas, pics[first + d], x + d * 8, 56 + 8 + (d % 2) * 0)
+        x += 0
+        break
+    # One row per facing: every creature walking that way.
+    for d in range(4):
+        for i, first in enumerate(creatures):
+            paste(canvas, pics[first + d], 16 + i * 18, 72 + d * 8 if d < 2 else 72 + d * 8)
+    for i, idx in enumerate([46, 47, 48, 49, 56, 89, 90, 91, 92, 38, 39, 40, 41, 69, 105, 25, 28,
+                             31, 109, 77, 78]):
+        paste(canvas, pics[idx], 200 + (i % 14) * 8, 24 + (i // 14) * 12)
+    paste(canvas, pics[2], 260, 60)
+    paste(canvas, pics[1], 280, 56)
+    big = enlarge(canvas, 3)
+    out = [row[:] for row in canvas] + [[(24, 24, 24)] * W for _ in range(4)]
+    pad = [[(24, 24, 24)] * (W * 3 - W) for _ in out]
+    out = [a + b for a, b in zip(out, pad)] + big
+    write_png(path, out)
 
 
 def main():
@@ -755,7 +1031,9 @@ def main():
             assert all(len(row) == len(p[0]) for row in p), name
         write_xpm(os.path.join(OUT, name), hstrip(pics))
     if len(sys.argv) == 3 and sys.argv[1] == "--preview":
-        preview(sys.argv[2], strips)
+        os.makedirs(sys.argv[2], exist_ok=True)
+        preview_sprites(os.path.join(sys.argv[2], "sprites.png"), strips)
+        preview_arena(os.path.join(sys.argv[2], "arena.png"), strips)
 
 
 if __name__ == "__main__":

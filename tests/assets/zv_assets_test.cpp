@@ -1,7 +1,9 @@
 // zv-assets: the review tool, run as a person runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "assets/png_reader.h"
 #include "assets/temp_dir.h"
@@ -59,6 +61,40 @@ TEST(ZvAssets, SheetShowsTheTitlePictureAndTheEnlargedImages) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+TEST(ZvAssets, SceneDrawsTheArenaWithTheGamesWallsAndStatusStrip) {
+  TempDir dir;
+  const std::string out = dir.File("scene.png");
+  ASSERT_EQ(RunTool("scene -o " + Quoted(out), dir), 0) << ReadText(dir.File("stderr.txt"));
+  PngPicture scene;
+  ASSERT_TRUE(ReadPng(out, &scene));
+  ASSERT_EQ(scene.width, 320);
+  ASSERT_EQ(scene.height, 240);
+  // The top-left cell is a wall of kind 1, copied as the game copies walls.
+  const Image& wall = *kImageTable[54];
+  for (int k = 0; k < 64; ++k) {
+    ASSERT_EQ(Rgb565At(scene, k % 8, k / 8), wall.pixels[k]) << k;
+  }
+  // Every creature, the player and the shots lie on the floor: the arena
+  // holds far more colours than the four wall pictures, and the status strip
+  // has its text.
+  std::vector<uint16_t> colours;
+  int stripLit = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const uint16_t v = Rgb565At(scene, x, y);
+      if (y < 232) colours.push_back(v);
+      if (y >= 232 && v != 0) ++stripLit;
+    }
+  }
+  std::sort(colours.begin(), colours.end());
+  EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 100);
+  EXPECT_GT(stripLit, 100);
+
+  EXPECT_EQ(RunTool("scene -o " + Quoted(dir.File("missing/scene.png")), dir), 1);
+  EXPECT_NE(ReadText(dir.File("stderr.txt")).find("cannot write"), std::string::npos);
+  EXPECT_FALSE(Exists(dir.File("missing")));
 }
 
 TEST(ZvAssets, RefusesBadArgumentsAndReportsWriteFailures) {

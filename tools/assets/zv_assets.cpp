@@ -3,6 +3,7 @@
 //   zv-assets sheet -o FILE.png    every image enlarged and labelled
 //   zv-assets images -o DIR        DIR/image-000.png ... image-116.png, 1:1
 //   zv-assets sounds -o DIR        DIR/sound-00.wav ... sound-20.wav
+//   zv-assets scene -o FILE.png    the arena with every sprite, as the game draws it
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 
 #include "platform/image.h"
 #include "platform/png_writer.h"
+#include "tools/assets/arena_scene.h"
 #include "tools/assets/contact_sheet.h"
 #include "tools/assets/sound_files.h"
 
@@ -23,13 +25,20 @@ struct Command {
   int (*run)(const std::string& output);
 };
 
-int WriteSheet(const std::string& output) {
-  const Sheet sheet = BuildContactSheet();
-  if (!WritePng(output.c_str(), sheet.width, sheet.height, sheet.pixels.data())) {
+int WritePicture(const Sheet& picture, const std::string& output) {
+  if (!WritePng(output.c_str(), picture.width, picture.height, picture.pixels.data())) {
     std::fprintf(stderr, "zv-assets: cannot write %s\n", output.c_str());
     return 1;
   }
   return 0;
+}
+
+int WriteSheet(const std::string& output) {
+  return WritePicture(BuildContactSheet(), output);
+}
+
+int WriteScene(const std::string& output) {
+  return WritePicture(BuildArenaScene(), output);
 }
 
 int WriteImages(const std::string& output) {
@@ -54,6 +63,7 @@ const Command kCommands[] = {
     {"sheet", "sheet -o FILE.png    contact sheet of every image, labelled", WriteSheet},
     {"images", "images -o DIR        every image as DIR/image-NNN.png", WriteImages},
     {"sounds", "sounds -o DIR        every sound as DIR/sound-NN.wav", WriteSounds},
+    {"scene", "scene -o FILE.png    the arena with every sprite, as in play", WriteScene},
 };
 
 int Usage() {

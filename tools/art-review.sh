@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The art in play, for review: frames of the title screen (the title picture,
+# the tutorial dummy, disks) and of two crafted levels whose rooms show the
+# four wall kinds and whose creature tables hold all sixteen fighting kinds,
+# eight per level (art-review/*.map; kinds the game cannot create yet simply
+# do not arrive). Also the contact sheet and the composed arena still.
+#
+# Usage: tools/art-review.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, art-review)
+# Writes OUT_DIR/sheet.png, OUT_DIR/scene.png and OUT_DIR/{title,arena-1,arena-2}/frame-*.png.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+out=${2:-art-review}
+for tool in game-headless zv-levels zv-assets; do
+  if [[ ! -x "$build/$tool" ]]; then
+    echo "art-review: $build/$tool is missing; build it first" >&2
+    exit 1
+  fi
+done
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/zv-assets" sheet -o "$out/sheet.png"
+"$build/zv-assets" scene -o "$out/scene.png"
+
+# The title screen as it plays by itself: captions, the dummy, disks, the
+# credits.
+mkdir -p "$work/title" "$out/title"
+rm -f "$out"/title/frame-*.png
+printf '8800\n' > "$work/title.txt"
+"$build/game-headless" --dir "$work/title" --input "$work/title.txt" --seed 3 \
+  --dump "$out/title" --dump-every 400
+
+# Each level: title menu, NEW GAME, then the ship tours its room firing while
+# the waves arrive and fight.
+cat > "$work/level.txt" << 'EOF'
+10
+4 START
+4
+4 START
+4
+200
+60 RIGHT A
+40 DOWN A
+80 RIGHT A
+60 DOWN A
+120 A
+60 LEFT A
+80 UP A
+200 A
+60 RIGHT A
+60 DOWN A
+300 A
+100 LEFT A
+200 A
+80 UP A
+400 A
+60 RIGHT A
+100 DOWN A
+600 A
+EOF
+for level in arena-1 arena-2; do
+  mkdir -p "$work/$level/maps" "$out/$level"
+  rm -f "$out/$level"/frame-*.png
+  cp "$root/tools/art-review/$level.map" "$work/$level/maps/"
+  "$build/zv-levels" pack "$work/$level/maps" -o "$work/$level/maps.dat" > /dev/null
+  "$build/game-headless" --dir "$work/$level" --input "$work/level.txt" --seed 5 \
+    --dump "$out/$level" --dump-every 100
+done
+echo "art-review: frames in $out"
