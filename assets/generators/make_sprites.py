@@ -6,8 +6,8 @@ changing a picture here, rerun it and commit both.
 
     python3 assets/generators/make_sprites.py [--preview DIR]
 
---preview also writes DIR/sprites.png (every strip, enlarged 6 times) and
-DIR/arena.png (a small arena at 1:1 and enlarged 3 times).
+--preview also writes DIR/sprites.png, every strip enlarged 6 times. To see
+the pictures in the arena, rebuild and run `zv-assets scene`.
 
 Art rules
 * Light falls from the upper left. Each sprite has a lit edge, a body tone
@@ -34,8 +34,8 @@ import math
 import os
 import sys
 
-from xpmlib import (enlarge, hstrip, mirror, mix, quantise, rgb, rotate_ccw, rotate_cw, scale,
-                    write_png, write_xpm)
+from xpmlib import (hstrip, mirror, mix, rgb, rotate_ccw, rotate_cw, scale, write_png,
+                    write_xpm)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images")
 
@@ -258,7 +258,7 @@ def soldier():
     o = rgb(0x7BE0)
     p = {"O": o, "o": lighter(o, 0.4), "d": darker(o, 0.6), "G": rgb(0xC618),
          "g": darker(rgb(0xC618), 0.55), "S": SKIN, "s": darker(SKIN, 0.7), "k": EYE_DARK,
-         "n": BOOT}
+         "n": BOOT, "b": darker(o, 0.45)}
     right = [
         "...oOO..",
         "..oOOOOd",
@@ -273,8 +273,8 @@ def soldier():
         "...oOO..",
         "..oOOOOd",
         "..dOOOd.",
-        ".oOOOOdG",
-        ".oOOOOdG",
+        ".oObbOdG",
+        ".oObbOdG",
         "..dOOd.g",
         "..dO.O..",
         ".nn..nn.",
@@ -314,8 +314,8 @@ def rocketeer():
         "..hHHH.G",
         ".hHHHHHG",
         "..HHHH.G",
-        ".uBBBBbG",
-        ".uBBBBbg",
+        ".uBooBbG",
+        ".uBooBbg",
         "..bBBb.o",
         "..bB.B..",
         ".nn..nn.",
@@ -354,8 +354,8 @@ def grenadeer():
         "..hGG..o",
         ".hGGGg.G",
         "..gGGg.P",
-        ".lPPPPPP",
-        ".lPPPPq.",
+        ".lPggPPP",
+        ".lPggPq.",
         "..pPPq..",
         "..pP.P..",
         ".nn..nn.",
@@ -780,14 +780,13 @@ def chicken():
     down = [
         "...MM...",
         "..lPPp..",
-        "..kooK..",
+        "..kook..",
         ".lPMMPp.",
         "pPlPPPPp",
         ".pPPPPp.",
         "..pPPp..",
         "..o..o..",
     ]
-    p["K"] = EYE_DARK
     return upright(right, up, down, p)
 
 
@@ -973,57 +972,6 @@ def preview_sprites(path, strips, k=6):
     write_png(path, canvas)
 
 
-def preview_arena(path, strips):
-    pics = {}
-    for name, first, strip in strips:
-        for i, p in enumerate(strip):
-            pics[first + i] = p
-    walls = {1: pics[54], 2: pics[55], 3: pics[115], 4: pics[116]}
-    layout = [
-        "1111111111111111111111111111111111111111",
-        "1......................................1",
-        "1.222222...3333......4444....11111.....1",
-        "1.2..........3.......4..4....1...1.....1",
-        "1.2..........3.......4..4....1...1..2..1",
-        "1.2222.....333.......4444....11111..2..1",
-        "1......................................1",
-        "1......................................1",
-        "1..4...1...2...3.......................1",
-        "1......................................1",
-        "1......................................1",
-        "1......................................1",
-        "1......................................1",
-        "1111111111111111111111111111111111111111",
-    ]
-    W, H = 320, len(layout) * 8
-    canvas = [[BLACK] * W for _ in range(H)]
-    for r, row in enumerate(layout):
-        for c, ch in enumerate(row):
-            if ch in "1234":
-                paste(canvas, walls[int(ch)], c * 8, r * 8)
-    creatures = [5, 85, 93, 13, 50, 17, 73, 101, 42, 21, 61, 9, 34, 97, 57, 81]
-    x = 16
-    for first in creatures:
-        for d in range(4):
-            paste(canvas, pics[first + d], x + d * 8, 56 + 8 + (d % 2) * 0)
-        x += 0
-        break
-    # One row per facing: every creature walking that way.
-    for d in range(4):
-        for i, first in enumerate(creatures):
-            paste(canvas, pics[first + d], 16 + i * 18, 72 + d * 8 if d < 2 else 72 + d * 8)
-    for i, idx in enumerate([46, 47, 48, 49, 56, 89, 90, 91, 92, 38, 39, 40, 41, 69, 105, 25, 28,
-                             31, 109, 77, 78]):
-        paste(canvas, pics[idx], 200 + (i % 14) * 8, 24 + (i // 14) * 12)
-    paste(canvas, pics[2], 260, 60)
-    paste(canvas, pics[1], 280, 56)
-    big = enlarge(canvas, 3)
-    out = [row[:] for row in canvas] + [[(24, 24, 24)] * W for _ in range(4)]
-    pad = [[(24, 24, 24)] * (W * 3 - W) for _ in out]
-    out = [a + b for a, b in zip(out, pad)] + big
-    write_png(path, out)
-
-
 def main():
     strips = build()
     for name, first, pics in strips:
@@ -1033,7 +981,6 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--preview":
         os.makedirs(sys.argv[2], exist_ok=True)
         preview_sprites(os.path.join(sys.argv[2], "sprites.png"), strips)
-        preview_arena(os.path.join(sys.argv[2], "arena.png"), strips)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ import random
 import sys
 
 import make_sprites as ms
-from xpmlib import enlarge, mix, quantise, rgb, write_png, write_xpm
+from xpmlib import enlarge, mix, quantise, write_png, write_xpm
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images")
 W, H = 320, 240
@@ -93,11 +93,18 @@ def logo(img):
     def inside(x, y):
         return 0 <= x < W and 0 <= y < H and mask[y][x]
 
-    # Drop shadow, then a two-step outline, then the chrome.
+    # A deep block extruded down and to the right, then a two-step outline,
+    # then the chrome face.
+    depth = 4
     for y in range(H):
         for x in range(W):
-            if inside(x - 3, y - 3) and not mask[y][x]:
-                img[y][x] = quantise((16, 0, 24))
+            if mask[y][x]:
+                continue
+            for d in range(1, depth + 1):
+                if inside(x - d, y - d):
+                    t = d / depth
+                    img[y][x] = quantise(mix((150, 40, 90), (40, 0, 50), t))
+                    break
     for y in range(H):
         for x in range(W):
             if mask[y][x]:
@@ -105,9 +112,10 @@ def logo(img):
             near1 = any(inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
             near2 = any(inside(x + dx, y + dy) for dx in (-2, -1, 0, 1, 2)
                         for dy in (-2, -1, 0, 1, 2))
-            if near1:
+            extruded = any(inside(x - d, y - d) for d in range(1, depth + 1))
+            if near1 and not extruded:
                 img[y][x] = quantise((70, 10, 40))
-            elif near2:
+            elif near2 and not extruded:
                 img[y][x] = mix(img[y][x], (30, 0, 40), 0.8)
     horizon = y0 + height * 0.52
     for y in range(H):
@@ -123,7 +131,7 @@ def logo(img):
                 # Lower half: the ground reflected, hot orange to deep red.
                 u = (t - 0.52) / 0.48
                 c = mix((250, 120, 20), (170, 20, 60), u)
-            if not inside(x, y - 1):
+            if not any(inside(x + dx, y - 1) for dx in (-1, 0, 1)):
                 c = (255, 255, 255)
             elif not inside(x, y + 1) or not inside(x + 1, y):
                 c = mix(c, (90, 0, 30), 0.45)
