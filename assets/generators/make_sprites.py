@@ -422,10 +422,10 @@ def zombie():
     p = {"Z": lighter(skin, 0.3), "z": skin, "y": darker(skin, 0.6), "R": rag,
          "r": darker(rag, 0.6), "L": rgb(0xC618), "l": lighter(rgb(0xC618), 0.5), "k": EYE_DARK}
     right = [
-        "...zZZ..",
-        "...ZZkZ.",
-        "...yZZy.",
-        "..lLZZZZ",
+        "....zZZ.",
+        "...zZZkZ",
+        "....yZy.",
+        ".lLLZZZZ",
         ".rLLLzzz",
         ".rLrLr..",
         ".rR.rR..",
@@ -677,6 +677,8 @@ def berzerker():
 
 
 def lemon_shark():
+    # From the side when it swims left or right, from above when it swims up
+    # or down: fins spread, tail forked.
     y = rgb(0xFFE0)
     o = rgb(0xAD60)
     p = {"Y": y, "y": o, "d": darker(o, 0.6), "l": lighter(y, 0.55), "W": WHITE, "k": EYE_DARK,
@@ -692,23 +694,23 @@ def lemon_shark():
         "........",
     ]
     up = [
+        "...lY...",
+        "..lYYy..",
+        "..kYYk..",
+        "yYYYYYYy",
+        "y.YlYy.y",
         "...YY...",
-        "..WkkW..",
-        "..YYYY..",
-        ".yYYYYy.",
-        "y.YlYY.y",
-        "..yYYy..",
-        "...yy...",
-        "..yddy..",
+        "...yd...",
+        "..y..d..",
     ]
     down = [
-        "..yddy..",
-        "...yy...",
-        "..yYYy..",
-        "y.YlYY.y",
-        ".yYYYYy.",
-        "..YYYY..",
-        "..WkkW..",
+        "..y..d..",
+        "...yd...",
+        "...YY...",
+        "y.YlYy.y",
+        "yYYYYYYy",
+        "..kYYk..",
+        "..WYYy..",
         "...mm...",
     ]
     return upright(right, up, down, p)
