@@ -68,6 +68,6 @@ for level in arena-1 arena-2; do
   cp "$root/tools/art-review/$level.map" "$work/$level/maps/"
   "$build/zv-levels" pack "$work/$level/maps" -o "$work/$level/maps.dat" > /dev/null
   "$build/game-headless" --dir "$work/$level" --input "$work/level.txt" --seed 5 \
-    --dump "$out/$level" --dump-every 100
+    --frames 1200 --dump "$out/$level" --dump-every 100
 done
 echo "art-review: frames in $out"
