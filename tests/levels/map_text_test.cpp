@@ -37,6 +37,18 @@ TEST(MapText, ReadsTheHandWrittenForm) {
   EXPECT_EQ(map.tiles[TileIndex(5, 0)], 0);
 }
 
+// Form feeds and vertical tabs are blanks like spaces: a line of nothing else
+// is empty, not a row or keyword without a word.
+TEST(MapText, LinesOfOtherWhitespaceAreBlank) {
+  std::string text = "\v\nminimum-creatures 1\f\n \f\v \nstarting-creatures 2\ncreature-ids\n\f\n" +
+                     Grid() + "\v\f\r\n";
+  MapRecord map;
+  std::string error;
+  EXPECT_TRUE(ParseMapText(text, "x.map", map, error)) << error;
+  EXPECT_FALSE(ParseMapText("\v", "x.map", map, error));
+  EXPECT_EQ(error, "x.map: no minimum-creatures line");
+}
+
 TEST(MapText, ReportsMistakesWithFileAndLine) {
   const std::string head = "minimum-creatures 20\nstarting-creatures 40\ncreature-ids 2\n";
   struct Case {

@@ -11,15 +11,18 @@ namespace {
 
 constexpr char kCellSymbols[] = ".1234";  // tile values 0..4
 constexpr char kInvisibleSymbol = '*';
+// Every character the word splitting skips, so that a line that trims to
+// something always holds a first word.
+constexpr char kBlanks[] = " \t\n\v\f\r";
 
 char SymbolOf(uint8_t tile) {
   return tile <= 4 ? kCellSymbols[tile] : kInvisibleSymbol;
 }
 
 std::string Trim(const std::string& s) {
-  std::string::size_type first = s.find_first_not_of(" \t\r");
+  std::string::size_type first = s.find_first_not_of(kBlanks);
   if (first == std::string::npos) return "";
-  std::string::size_type last = s.find_last_not_of(" \t\r");
+  std::string::size_type last = s.find_last_not_of(kBlanks);
   return s.substr(first, last - first + 1);
 }
 
@@ -65,7 +68,7 @@ class MapTextParser {
       if (line.empty()) continue;
       // A line of one word that is no keyword is a grid row, so a mistyped
       // cell is reported as such even at the start of a row.
-      bool grid = !IsKeyword(Words(line)[0]) && line.find_first_of(" \t") == std::string::npos;
+      bool grid = !IsKeyword(Words(line)[0]) && line.find_first_of(kBlanks) == std::string::npos;
       bool ok = grid ? GridLine(line) : KeywordLine(line);
       if (!ok) return false;
     }
