@@ -1,84 +1,30 @@
 // Runs platform-demo-headless as a user would, and checks what it leaves.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
+#include <cstdint>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "headless/temp_dir.h"
+#include "support/headless_run.h"
 
 namespace {
 
 const std::string kDemo = std::string(ZV_BINARY_DIR) + "/platform-demo-headless";
 const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/scripts/";
 
-struct DemoRun {
-  int status = -1;
-  std::string errors;  // what it printed on stderr
-};
-
-DemoRun RunDemo(const TempDir& dir, std::vector<std::string> arguments) {
-  const std::string errorsPath = dir.File("stderr.txt");
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(kDemo.c_str()));
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  DemoRun run;
-  const pid_t child = fork();
-  if (child == 0) {
-    const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int nothing = open("/dev/null", O_RDWR);
-    if (errors < 0 || nothing < 0) _exit(127);
-    dup2(nothing, 0);
-    dup2(nothing, 1);
-    dup2(errors, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int waitStatus = 0;
-  if (child < 0 || waitpid(child, &waitStatus, 0) != child) return run;
-  if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
-  std::ifstream in(errorsPath);
-  run.errors.assign(std::istreambuf_iterator<char>(in), {});
-  std::filesystem::remove(errorsPath);
-  return run;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The value of one key of the flat state object, as written.
-std::string StateValue(const std::string& json, const std::string& key) {
-  std::smatch match;
-  const std::regex pattern("\"" + key + "\": ([^,}]+)");
-  return std::regex_search(json, match, pattern) ? match[1].str() : "<missing>";
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+ProgramRun RunDemo(const std::vector<std::string>& arguments) {
+  return RunProgram(kDemo, arguments);
 }
 
 TEST(PlatformDemoRunTest, TheMarkerMovesAsScriptedAndTheScriptEndsTheRun) {
   TempDir dir;
-  const DemoRun run =
-      RunDemo(dir, {"--dir", dir.Path(), "--input", kScripts + "platform_demo_moves.txt", "--state",
-                    dir.File("state.json")});
+  const ProgramRun run =
+      RunDemo({"--dir", dir.Path(), "--input", kScripts + "platform_demo_moves.txt", "--state",
+               dir.File("state.json")});
   EXPECT_EQ(0, run.status) << run.errors;
-  const std::string state = ReadText(dir.File("state.json"));
+  const std::string state = ReadWholeFile(dir.File("state.json"));
   EXPECT_EQ("\"platform-demo\"", StateValue(state, "program"));
   EXPECT_EQ("161", StateValue(state, "markerX"));
   EXPECT_EQ("117", StateValue(state, "markerY"));
@@ -88,55 +34,51 @@ TEST(PlatformDemoRunTest, TheMarkerMovesAsScriptedAndTheScriptEndsTheRun) {
 
 TEST(PlatformDemoRunTest, StartWithSelectReturnsToTheLauncher) {
   TempDir dir;
-  const DemoRun run = RunDemo(
-      dir, {"--input", kScripts + "platform_demo_quit.txt", "--state", dir.File("state.json")});
+  const ProgramRun run =
+      RunDemo({"--input", kScripts + "platform_demo_quit.txt", "--state", dir.File("state.json")});
   EXPECT_EQ(0, run.status) << run.errors;
-  const std::string state = ReadText(dir.File("state.json"));
+  const std::string state = ReadWholeFile(dir.File("state.json"));
   EXPECT_EQ("165", StateValue(state, "markerX"));
   EXPECT_EQ("6", StateValue(state, "frames"));
 }
 
 TEST(PlatformDemoRunTest, FramesLimitStopsAfterThatFrameAndItsDump) {
   TempDir dir;
-  const DemoRun run = RunDemo(
-      dir, {"--frames", "7", "--dump", dir.File("every"), "--state", dir.File("state.json")});
+  const ProgramRun run =
+      RunDemo({"--frames", "7", "--dump", dir.File("every"), "--state", dir.File("state.json")});
   EXPECT_EQ(0, run.status) << run.errors;
-  EXPECT_EQ("7", StateValue(ReadText(dir.File("state.json")), "frames"));
+  EXPECT_EQ("7", StateValue(ReadWholeFile(dir.File("state.json")), "frames"));
   EXPECT_EQ((std::vector<std::string>{"frame-000001.png", "frame-000002.png", "frame-000003.png",
                                       "frame-000004.png", "frame-000005.png", "frame-000006.png",
                                       "frame-000007.png"}),
             FilesIn(dir.File("every")));
 
-  const DemoRun sparse =
-      RunDemo(dir, {"--frames", "7", "--dump", dir.File("sparse"), "--dump-every", "3"});
+  const ProgramRun sparse =
+      RunDemo({"--frames", "7", "--dump", dir.File("sparse"), "--dump-every", "3"});
   EXPECT_EQ(0, sparse.status) << sparse.errors;
   EXPECT_EQ((std::vector<std::string>{"frame-000003.png", "frame-000006.png"}),
             FilesIn(dir.File("sparse")));
   // The same frame of two runs with the same buttons so far is the same picture.
-  EXPECT_TRUE(ReadText(dir.File("every/frame-000006.png")) ==
-              ReadText(dir.File("sparse/frame-000006.png")));
+  EXPECT_TRUE(ReadWholeFile(dir.File("every/frame-000006.png")) ==
+              ReadWholeFile(dir.File("sparse/frame-000006.png")));
 }
 
 TEST(PlatformDemoRunTest, TwoRunsGiveTheSameFramesAndSoundByteForByte) {
   TempDir dir;
   for (const char* name : {"first", "second"}) {
-    const DemoRun run =
-        RunDemo(dir, {"--input", kScripts + "platform_demo_moves.txt", "--dump", dir.File(name),
-                      "--audio", dir.File(std::string(name) + ".wav")});
+    const ProgramRun run =
+        RunDemo({"--input", kScripts + "platform_demo_moves.txt", "--dump", dir.File(name),
+                 "--audio", dir.File(std::string(name) + ".wav")});
     ASSERT_EQ(0, run.status) << run.errors;
   }
   const std::vector<std::string> frames = FilesIn(dir.File("first"));
   ASSERT_EQ(42u, frames.size());
-  ASSERT_EQ(frames, FilesIn(dir.File("second")));
-  for (const std::string& frame : frames) {
-    EXPECT_TRUE(ReadText(dir.File("first/" + frame)) == ReadText(dir.File("second/" + frame)))
-        << frame;
-  }
-  EXPECT_FALSE(ReadText(dir.File("first/" + frames[0])) ==
-               ReadText(dir.File("first/" + frames[41])));
+  EXPECT_TRUE(SameFiles(dir.File("first"), dir.File("second")));
+  EXPECT_FALSE(ReadWholeFile(dir.File("first/" + frames[0])) ==
+               ReadWholeFile(dir.File("first/" + frames[41])));
 
-  const std::string wav = ReadText(dir.File("first.wav"));
-  EXPECT_TRUE(wav == ReadText(dir.File("second.wav")));
+  const std::string wav = ReadWholeFile(dir.File("first.wav"));
+  EXPECT_TRUE(wav == ReadWholeFile(dir.File("second.wav")));
   ASSERT_GT(wav.size(), 44u + 16384);
   auto get32 = [&wav](std::size_t at) {
     uint32_t value = 0;
@@ -150,19 +92,19 @@ TEST(PlatformDemoRunTest, TwoRunsGiveTheSameFramesAndSoundByteForByte) {
 
 TEST(PlatformDemoRunTest, WithoutASoundDeviceTheDemoRunsSilent) {
   TempDir dir;
-  const DemoRun run = RunDemo(dir, {"--no-sound", "--frames", "3", "--audio", dir.File("a.wav"),
-                                    "--state", dir.File("state.json")});
+  const ProgramRun run = RunDemo({"--no-sound", "--frames", "3", "--audio", dir.File("a.wav"),
+                                  "--state", dir.File("state.json")});
   EXPECT_EQ(0, run.status) << run.errors;
-  EXPECT_EQ("false", StateValue(ReadText(dir.File("state.json")), "sound"));
-  EXPECT_EQ(44u, ReadText(dir.File("a.wav")).size());
+  EXPECT_EQ("false", StateValue(ReadWholeFile(dir.File("state.json")), "sound"));
+  EXPECT_EQ(44u, ReadWholeFile(dir.File("a.wav")).size());
 }
 
 TEST(PlatformDemoRunTest, RealtimePacingRunsTheSameProgram) {
   TempDir dir;
-  const DemoRun run =
-      RunDemo(dir, {"--realtime", "--frames", "3", "--state", dir.File("state.json")});
+  const ProgramRun run =
+      RunDemo({"--realtime", "--frames", "3", "--state", dir.File("state.json")});
   EXPECT_EQ(0, run.status) << run.errors;
-  EXPECT_EQ("3", StateValue(ReadText(dir.File("state.json")), "frames"));
+  EXPECT_EQ("3", StateValue(ReadWholeFile(dir.File("state.json")), "frames"));
 }
 
 TEST(PlatformDemoRunTest, MistakesOnTheCommandLineOrInTheScriptExitWithStatus2) {
@@ -186,12 +128,12 @@ TEST(PlatformDemoRunTest, MistakesOnTheCommandLineOrInTheScriptExitWithStatus2) 
   };
   for (const auto& bad : cases) {
     SCOPED_TRACE(bad.mentions);
-    const DemoRun run = RunDemo(dir, bad.arguments);
+    const ProgramRun run = RunDemo(bad.arguments);
     EXPECT_EQ(2, run.status);
     EXPECT_NE(std::string::npos, run.errors.find(bad.mentions)) << run.errors;
   }
   EXPECT_EQ((std::vector<std::string>{"bad.txt"}), FilesIn(dir.Path()));
-  EXPECT_EQ(0, RunDemo(dir, {"--help"}).status);
+  EXPECT_EQ(0, RunDemo({"--help"}).status);
 }
 
 }  // namespace

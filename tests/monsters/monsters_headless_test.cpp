@@ -1,14 +1,10 @@
 // Whole-game runs of the headless executable on maps made for each kind:
 // the monsters arrive, fight, and the same run gives the same result.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -16,6 +12,7 @@
 
 #include "game/world/levels_file.h"
 #include "headless/temp_dir.h"
+#include "support/headless_run.h"
 
 namespace {
 
@@ -44,13 +41,9 @@ std::unique_ptr<MapRecord> ArenaMap(const std::vector<uint8_t>& ids, uint8_t cou
   return map;
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct GameRun {
   int status = -1;
+  std::string errors;
   std::string state;
 };
 
@@ -64,37 +57,19 @@ GameRun RunGame(const TempDir& dir, const std::vector<uint8_t>& ids, uint8_t cou
     script << StartScript(fire);
   }
   std::remove(dir.File("zentravok.cfg").c_str());
-  std::vector<std::string> arguments = {kGame,
-                                        "--dir",
-                                        dir.Path(),
-                                        "--input",
-                                        dir.File("script.txt"),
-                                        "--frames",
-                                        std::to_string(frames),
-                                        "--seed",
-                                        std::to_string(seed),
-                                        "--state",
-                                        dir.File("state.json")};
+  std::vector<std::string> arguments = {"--dir",    dir.Path(),
+                                        "--input",  dir.File("script.txt"),
+                                        "--frames", std::to_string(frames),
+                                        "--seed",   std::to_string(seed),
+                                        "--state",  dir.File("state.json")};
   if (!dump.empty()) {
     arguments.insert(arguments.end(), {"--dump", dump, "--dump-every", "250"});
   }
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const ProgramRun program = RunProgram(kGame, arguments);
   GameRun run;
-  const pid_t child = fork();
-  if (child == 0) {
-    const int nothing = open("/dev/null", O_RDWR);
-    if (nothing < 0) _exit(127);
-    dup2(nothing, 0);
-    dup2(nothing, 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int waitStatus = 0;
-  if (child < 0 || waitpid(child, &waitStatus, 0) != child) return run;
-  if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
-  run.state = ReadText(dir.File("state.json"));
+  run.status = program.status;
+  run.errors = program.errors;
+  run.state = ReadWholeFile(dir.File("state.json"));
   return run;
 }
 
@@ -112,7 +87,7 @@ TEST(MonstersHeadlessTest, EachKindArrivesInWavesAndRunsReproducibly) {
   for (int kind : {2, 3, 4, 5, 6, 8, 9, 10, 12, 14}) {
     TempDir dir;
     const GameRun first = RunGame(dir, {static_cast<uint8_t>(kind)}, 12, 400, false, 5);
-    ASSERT_EQ(first.status, 0) << kind;
+    ASSERT_EQ(first.status, 0) << kind << first.errors;
     EXPECT_GT(ObjectCount(first.state, kind), 0) << kind << "\n" << first.state;
     const GameRun second = RunGame(dir, {static_cast<uint8_t>(kind)}, 12, 400, false, 5);
     EXPECT_EQ(first.state, second.state) << kind;
@@ -128,18 +103,18 @@ TEST(MonstersHeadlessTest, AllTenKindsFightReproduciblyFrameForFrame) {
   mkdir(dumpB.c_str(), 0755);
   // Eight ids fit a map; the other two kinds share a second run below.
   const GameRun first = RunGame(dir, ids, 60, 2500, true, 9, dumpA);
-  ASSERT_EQ(first.status, 0);
+  ASSERT_EQ(first.status, 0) << first.errors;
   const GameRun second = RunGame(dir, ids, 60, 2500, true, 9, dumpB);
   EXPECT_EQ(first.state, second.state);
   for (int frame = 250; frame <= 2500; frame += 250) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
-    const std::string a = ReadText(dumpA + name);
+    const std::string a = ReadWholeFile(dumpA + name);
     EXPECT_FALSE(a.empty()) << name;
-    EXPECT_EQ(a, ReadText(dumpB + name)) << name;
+    EXPECT_EQ(a, ReadWholeFile(dumpB + name)) << name;
   }
   const GameRun other = RunGame(dir, {12, 14, 3, 5}, 40, 2000, true, 9);
-  ASSERT_EQ(other.status, 0);
+  ASSERT_EQ(other.status, 0) << other.errors;
   EXPECT_EQ(other.state, RunGame(dir, {12, 14, 3, 5}, 40, 2000, true, 9).state);
 }
 
