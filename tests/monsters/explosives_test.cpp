@@ -8,7 +8,7 @@
 #include "game/player/rocket.h"
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
-#include "monsters/arena_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class ExplosivesTest : public ArenaTest {
 };
 
 TEST_F(ExplosivesTest, RocketHitsEverythingFiledWithinTwoCellsOnce) {
-  CPlayer* player = PutPlayer(9, 12);
+  CPlayer* player = PutPlayer(9 * 64, 12 * 64);
   CMRocketeer* shooter = Put(new CMRocketeer, 8, 10, 2);  // hp 2
   CMSoldier* monster = Put(new CMSoldier, 11, 11, 0);     // hp 2
   CBaseBullet* shot = Place(new CBaseBullet(9 * 64, 9 * 64, 0, 2), 9 * 64, 9 * 64, 0);

@@ -8,7 +8,7 @@
 #include "game/monsters/shooting_monsters.h"
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
-#include "monsters/arena_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST_F(MeleeMonstersTest, HuntTurnSteersTowardPlayerOne) {
   };
   for (const Case& c : cases) {
     SetUp();
-    PutPlayer(c.playerColumn, c.playerRow);
+    PutPlayer(c.playerColumn * 64, c.playerRow * 64);
     CMBeav* beav = Put(new CMBeav, 10, 10, c.dir);
     beav->turnLock = 0;
     if (c.wallColumn >= 0) Wall(c.wallColumn, c.wallRow);
@@ -162,7 +162,7 @@ TEST_F(MeleeMonstersTest, HuntTurnSteersTowardPlayerOne) {
   }
   // Both ways walled; and off a corner nothing is decided.
   SetUp();
-  PutPlayer(5, 15);
+  PutPlayer(5 * 64, 15 * 64);
   CMBeav* beav = Put(new CMBeav, 10, 10, 2);
   Wall(10, 11);
   Wall(10, 9);
@@ -205,7 +205,7 @@ TEST_F(MeleeMonstersTest, BerzerkerBoostsWhileAFoeIsAheadAndFortyTicksAfter) {
 }
 
 TEST_F(MeleeMonstersTest, BerzerkerExplodesOnContactOnceReady) {
-  CPlayer* player = PutPlayer(1, 1);
+  CPlayer* player = PutPlayer(1 * 64, 1 * 64);
   CMBerzerker* berzerker = Put(new CMBerzerker, 10, 10, 2);
   CMSoldier* foe = Put(new CMSoldier, 11, 10, 0);
   foe->hp = 5;
@@ -224,7 +224,7 @@ TEST_F(MeleeMonstersTest, BerzerkerExplodesOnContactOnceReady) {
 }
 
 TEST_F(MeleeMonstersTest, BerzerkerBlastHitsTheClippedSquareAndScoresOnlyItsOwnKill) {
-  CPlayer* player = PutPlayer(2, 2);
+  CPlayer* player = PutPlayer(2 * 64, 2 * 64);
   player->hp = 3;
   CMBerzerker* berzerker = Put(new CMBerzerker, 0, 0, 2);
   CMLemonShark* friendInRange = Put(new CMLemonShark, 2, 1, 0);  // hp 3

@@ -6,7 +6,7 @@
 #include "game/player/bullets.h"
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
-#include "monsters/arena_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
@@ -277,7 +277,7 @@ TEST_F(MonsterBaseTest, FoeTouchedWhileCoolingDownIsPressedUntilReady) {
 }
 
 TEST_F(MonsterBaseTest, ShotsDamageAnyMonsterAndOnlyPlayerShotsScore) {
-  CPlayer* player = PutPlayer(1, 1);
+  CPlayer* player = PutPlayer(1 * 64, 1 * 64);
   for (uint32_t owner : {0u, 1u}) {
     CTestMonster* m = Put(new CTestMonster(kKindSoldier), 5, 5, 2);
     m->hp = 1;

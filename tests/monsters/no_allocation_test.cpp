@@ -6,7 +6,7 @@
 #include "game/monsters/melee_monsters.h"
 #include "game/monsters/shooting_monsters.h"
 #include "game/world/kinds.h"
-#include "monsters/arena_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 bool counting = false;

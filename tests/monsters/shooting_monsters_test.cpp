@@ -6,7 +6,7 @@
 #include "game/player/rocket.h"
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
-#include "monsters/arena_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ TEST_F(ShootingMonstersTest, ShotTheBugWalksIntoMovesBackWithItsGridFiling) {
 }
 
 TEST_F(ShootingMonstersTest, BugsShotComesBackAtAPlayerWhoFiredAtItsSide) {
-  CPlayer* player = PutPlayer(10, 1);
+  CPlayer* player = PutPlayer(10 * 64, 1 * 64);
   CMLBug* bug = Put(new CMLBug, 10, 5, 0);
   bug->speed = 0;
   bug->cooldown = 1000;  // keeps its own fire

@@ -3,11 +3,11 @@
 #include "game/player/bullets.h"
 
 #include "game/player/rocket.h"
-#include "player/player_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
-class BulletTest : public PlayerTest {
+class BulletTest : public ArenaTest {
  protected:
   // A shot moved to (x, y) after construction in the open.
   bool InWallAt(int32_t x, int32_t y, uint32_t facing) {

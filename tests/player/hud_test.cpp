@@ -4,11 +4,11 @@
 
 #include "platform/draw.h"
 #include "platform/graphics.h"
-#include "player/player_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
-class HudTest : public PlayerTest {
+class HudTest : public ArenaTest {
  protected:
   std::vector<uint16_t> Strip() {
     const uint16_t* buffer = CGraphics::Instance()->GetBackBuffer();

@@ -2,11 +2,11 @@
 // registry and the locator table.
 #include "game/player/bullets.h"
 #include "game/player/spar.h"
-#include "player/player_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
-class PlayerRulesTest : public PlayerTest {};
+class PlayerRulesTest : public ArenaTest {};
 
 struct ScoreCase {
   int32_t score, points, lives;

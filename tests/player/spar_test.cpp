@@ -5,11 +5,11 @@
 
 #include "game/player/bullets.h"
 #include "platform/graphics.h"
-#include "player/player_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
-class DiskTest : public PlayerTest {};
+class DiskTest : public ArenaTest {};
 
 struct KindCase {
   int r;  // the draw rand() % 50

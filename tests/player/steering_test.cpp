@@ -1,6 +1,6 @@
 // The stick's primary and secondary directions, wall handling and the
 // corner assist.
-#include "player/player_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct DirectionCase {
   int dx, dy;  // expected movement in 1/8 pixel
 };
 
-class SteeringTest : public PlayerTest {};
+class SteeringTest : public ArenaTest {};
 
 TEST_F(SteeringTest, OpenFloorPicksDirectionFromSwitchesAndFacing) {
   Stick none;

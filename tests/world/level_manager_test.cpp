@@ -94,8 +94,8 @@ TEST_F(LevelManagerTest, LevelsCycleThroughTheMapsAndRaiseTheHighestLevelUpToEig
     EXPECT_EQ(levels->spawnedInWave, 0);
     EXPECT_EQ(levels->firstWaveDone, 0);
     // The player at its start cell and six fresh disks.
-    EXPECT_EQ(LiveCount(kKindPlayer), 1);
-    EXPECT_EQ(LiveCount(kKindDisk), 6);
+    EXPECT_EQ(CountKind(kKindPlayer), 1);
+    EXPECT_EQ(CountKind(kKindDisk), 6);
     EXPECT_EQ(GetPlayer(1)->x, 64);
   }
   EXPECT_EQ(CGameState::Instance()->highestLevel, 3);
@@ -151,7 +151,7 @@ TEST_F(SpawnTest, AShortfallStartsAWaveOnlyAtTheCheckInterval) {
   EXPECT_GE(levels->waveTarget, 7);
   EXPECT_LE(levels->waveTarget, 13);
   EXPECT_EQ(levels->spawnedInWave, 0);  // the frame that starts it places none
-  EXPECT_TRUE(LiveCount(kKindDisk) == 0);
+  EXPECT_TRUE(CountKind(kKindDisk) == 0);
 }
 
 TEST_F(SpawnTest, NoWavesWithoutAMinimum) {
@@ -169,7 +169,7 @@ TEST_F(SpawnTest, WavesArriveFourAtATime) {
   levels->waveTarget = 10;
   // The first wave: four every 40 frames, rounded up to a multiple of four.
   for (uint32_t f = 1; f <= 200; ++f) Step(f, 0);
-  EXPECT_EQ(LiveCount(kKindSoldier), 12);
+  EXPECT_EQ(CountKind(kKindSoldier), 12);
   EXPECT_EQ(levels->spawnedInWave, 12);
   EXPECT_EQ(levels->firstWaveDone, 1);
   // A later wave: started at a check, then four every 300 frames.
@@ -178,11 +178,11 @@ TEST_F(SpawnTest, WavesArriveFourAtATime) {
   ASSERT_GE(target, 7);
   Step(2101, 6);
   Step(2399, 6);
-  EXPECT_EQ(LiveCount(kKindSoldier), 12);
+  EXPECT_EQ(CountKind(kKindSoldier), 12);
   Step(2400, 6);
-  EXPECT_EQ(LiveCount(kKindSoldier), 16);
+  EXPECT_EQ(CountKind(kKindSoldier), 16);
   Step(2700, 6);
-  EXPECT_EQ(LiveCount(kKindSoldier), 20);
+  EXPECT_EQ(CountKind(kKindSoldier), 20);
 }
 
 TEST_F(SpawnTest, UncreatableCreaturesAreNotCounted) {
@@ -208,10 +208,10 @@ TEST_F(SpawnTest, AFreeDiskArrivesAtEveryDiskInterval) {
     CObjectManager::Instance()->Clear(true);
     levels->level = c.level;
     Step(c.interval - 1, 0);
-    EXPECT_EQ(LiveCount(kKindDisk), 0) << c.level;
+    EXPECT_EQ(CountKind(kKindDisk), 0) << c.level;
     Step(c.interval, 0);
     Step(2 * c.interval, 0);
-    EXPECT_EQ(LiveCount(kKindDisk), 2) << c.level;
+    EXPECT_EQ(CountKind(kKindDisk), 2) << c.level;
   }
 }
 
@@ -232,7 +232,7 @@ TEST_F(SpawnTest, IntervalsNeverFallBelowTheirFloor) {
   levels->level = 300;
   for (uint32_t f = 1; f <= 300; ++f) Step(f, 0);
   EXPECT_EQ(levels->waveTarget > 0, true);
-  EXPECT_EQ(LiveCount(kKindDisk), 3);
+  EXPECT_EQ(CountKind(kKindDisk), 3);
 }
 
 }  // namespace

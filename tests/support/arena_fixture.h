@@ -1,5 +1,6 @@
-// An open arena with every world service reset and no button held, and
-// helpers that put objects straight into play.
+// An open arena with every world service reset, no button held and rand()
+// seeded, and helpers that put objects straight into play (no placement, no
+// materialising).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 #include "game/world/object_manager.h"
 #include "platform/input.h"
 
-class PlayerTest : public ::testing::Test {
+class ArenaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CGameState* state = CGameState::Instance();
@@ -23,11 +24,14 @@ class PlayerTest : public ::testing::Test {
     state->paused = 0;
     state->gameOver = 0;
     state->frameCount = 1;
+    state->highestLevel = 0;
     objects = CObjectManager::Instance();
     objects->Clear(true);
     ForgetPlayers();
     CEffectManager::Instance()->Clear();
     levels = CLevelManager::Instance();
+    levels->SetMaps(nullptr);
+    levels->currentMap = nullptr;
     levels->level = 0;
     levels->extraLifeGiven = 0;
     for (int32_t& cell : levels->cells) cell = 0;
@@ -54,6 +58,13 @@ class PlayerTest : public ::testing::Test {
     for (int c = 0; c < 40; ++c) Wall(c, row);
   }
 
+  // Puts an object at a cell corner, active, filed and in the list.
+  template <typename T>
+  T* Put(T* object, int column, int row, uint32_t dir) {
+    object->Reset();
+    return Place(object, column * 64, row * 64, dir);
+  }
+
   // Puts an object at (x, y) in 1/8 pixel, active, filed and in the list.
   template <typename T>
   T* Place(T* object, int32_t x, int32_t y, uint32_t dir) {
@@ -67,8 +78,8 @@ class PlayerTest : public ::testing::Test {
     return object;
   }
 
-  // The player, active and no longer invulnerable; listed once however
-  // often it is put somewhere.
+  // The player at (x, y) in 1/8 pixel, active and no longer invulnerable;
+  // listed once however often it is put somewhere.
   CPlayer* PutPlayer(int32_t x, int32_t y, uint32_t dir = 2) {
     CPlayer* player = GetPlayer(1);
     player->invulnerableTimer = 0;
@@ -85,6 +96,7 @@ class PlayerTest : public ::testing::Test {
     return Place(player, x, y, dir);
   }
 
+  // Live objects of a kind in the list.
   int CountKind(int32_t kind) const {
     int n = 0;
     for (CGameObject* o : objects->Objects()) {
@@ -94,8 +106,8 @@ class PlayerTest : public ::testing::Test {
   }
 
   bool InGrid(const CGameObject* object) const {
-    for (int c = 0; c < 40; ++c) {
-      for (int r = 0; r < 29; ++r) {
+    for (int c = 0; c < CObjectManager::kColumns; ++c) {
+      for (int r = 0; r < CObjectManager::kRows; ++r) {
         if (objects->Cell(c, r).Contains(object)) return true;
       }
     }
