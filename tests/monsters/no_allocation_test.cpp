@@ -1,29 +1,10 @@
 // A crowd that walks, turns, looks about and bumps into friends must not
 // allocate: only firing (and what dies) may.
-#include <cstdlib>
-#include <new>
-
 #include "game/monsters/melee_monsters.h"
 #include "game/monsters/shooting_monsters.h"
 #include "game/world/kinds.h"
+#include "support/allocation_counter.h"
 #include "support/arena_fixture.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -54,12 +35,10 @@ TEST_F(MonstersNoAllocationTest, AFactionWalkingAboutDoesNotAllocate) {
     }
     ASSERT_GT(n, 150);
     for (int tick = 0; tick < 200; ++tick) objects->UpdateAll();  // cells grow to size
-    counting = true;
+    StartCountingAllocations();
     for (int tick = 0; tick < 600; ++tick) objects->UpdateAll();
-    counting = false;
-    EXPECT_EQ(allocations, 0) << kinds[0];
+    EXPECT_EQ(StopCountingAllocations(), 0) << kinds[0];
     EXPECT_EQ(objects->monsterCount, n) << kinds[0];
-    allocations = 0;
   }
 }
 

@@ -1,27 +1,8 @@
 // Ticks of a busy world must not allocate: the console has no memory to spare
 // and a frame has no time for the allocator.
-#include <cstdlib>
-#include <new>
-
+#include "support/allocation_counter.h"
 #include "world/walker.h"
 #include "world/world_fixture.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -50,14 +31,13 @@ TEST_F(NoAllocationTest, UpdatingAndDrawingABusyWorldDoesNotAllocate) {
   // Warm up: singletons come into being and cells grow to their size.
   for (int tick = 0; tick < 200; ++tick) manager->UpdateAll();
   manager->DrawAll();
-  counting = true;
+  StartCountingAllocations();
   for (int tick = 0; tick < 400; ++tick) {
     manager->UpdateAll();
     if (tick % 2 == 0) manager->DrawAll();
     manager->CollectArea(20, 14, 4, &area, true);
   }
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(StopCountingAllocations(), 0);
   EXPECT_EQ(manager->monsterCount, n);
 }
 
