@@ -1,0 +1,21 @@
+// The editor's entry, its frame loop and the dispatch of each frame's input.
+#pragma once
+
+#include "editor/editor_state.h"
+#include "platform/input.h"
+
+constexpr const char kMapsFile[] = "maps.dat";
+
+// The program's entry; returns only when the launcher could not be started.
+int EditorMain();
+
+// Loads the maps and makes the first one current; false when the file could
+// not be read.
+bool StartEditing(EditorState& state, const char* fileName);
+
+// One frame's reaction to the buttons; draws the menu while it is open.
+void HandleInput(const CInput& input, EditorState& state);
+
+// The desktop window's close button: the first opens the menu, so unsaved
+// maps can still be saved; one while the menu is open leaves.
+void HandleCloseRequest(EditorState& state);

@@ -1,0 +1,44 @@
+// The editor's menu: RESUME EDITING, SAVE MAPS, EXIT EDITOR, or EXIT EDITOR
+// alone when the maps could not be loaded, with a one-line message.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/input.h"
+
+enum EditorMenuKind : uint8_t { kNormalMenu = 0, kLoadFailedMenu = 1 };
+enum EditorMenuChoice : int {
+  kMenuNothing = -1,
+  kMenuResume = 0,  // also EXIT EDITOR of the load-failed menu
+  kMenuSave = 1,
+  kMenuExit = 2,
+};
+
+class EditorMenu {
+ public:
+  static constexpr int kMessageLength = 41;
+
+  static EditorMenu* Instance();
+
+  // One frame of the menu: reads the held buttons, draws, and returns the
+  // item chosen in this frame or kMenuNothing.
+  int Run(int kind, const CInput& input, uint16_t* buffer);
+  void SetMessage(const char* text);
+  void Reset();
+
+  const char* Message() const { return message; }
+  int Selected() const { return selected; }
+
+ private:
+  enum Action { kNext, kPrevious, kChoose };
+
+  EditorMenu() = default;
+  void Draw(int kind, uint16_t* buffer) const;
+
+  int selected = 0;
+  int pulse = 31;
+  int pulseStep = -1;
+  Action action = kNext;
+  bool latched = false;
+  char message[kMessageLength + 1] = {};
+};

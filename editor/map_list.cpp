@@ -1,0 +1,141 @@
+#include "editor/map_list.h"
+
+#include <utility>
+
+#include "editor/creature_pictures.h"
+
+namespace {
+
+constexpr int kInsertedMinimum = 20;
+constexpr int kInsertedStarting = 40;
+
+bool ListFull(const EditorState& state) {
+  return state.MapCount() >= kMaxMaps;
+}
+
+}  // namespace
+
+bool LoadMaps(MapList& list, const char* fileName) {
+  return ReadMaps(list, fileName);
+}
+
+bool SaveMaps(const MapList& list, const char* fileName) {
+  return WriteMaps(list, fileName);
+}
+
+void StoreSlots(EditorState& state) {
+  MapRecord* map = state.CurrentMap();
+  if (map == nullptr) return;
+  int count = 0;
+  for (int i = 0; i < kCreatureSlots; ++i) {
+    if (state.slotIds[i] == kEmptySlot) continue;
+    map->creatureIds[count++] = static_cast<uint8_t>(state.slotIds[i]);
+  }
+  map->creatureCount = static_cast<uint8_t>(count);
+  map->minimumCreatures = static_cast<uint8_t>(state.minimumCreatures);
+  map->startingCreatures = static_cast<uint8_t>(state.startingCreatures);
+}
+
+void LoadSlots(EditorState& state) {
+  for (int i = 0; i < kCreatureSlots; ++i) {
+    state.slotIds[i] = kEmptySlot;
+    state.slotPictures[i] = 0;
+  }
+  const MapRecord* map = state.CurrentMap();
+  if (map == nullptr) return;
+  // A count above 8 came from outside the editor; only 8 ids fit the slots.
+  const int count = map->UsedCreatureCount();
+  for (int i = 0; i < count; ++i) {
+    state.slotIds[i] = map->creatureIds[i];
+    state.slotPictures[i] = CreaturePicture(map->creatureIds[i]);
+  }
+  state.minimumCreatures = map->minimumCreatures;
+  state.startingCreatures = map->startingCreatures;
+}
+
+void ArriveAtMap(EditorState& state) {
+  LoadSlots(state);
+  state.undo->Reset();
+  if (MapRecord* map = state.CurrentMap()) state.undo->StoreCurrent(map->tiles);
+}
+
+void SwapMaps(MapList& list, int index) {
+  if (index < 0 || index + 1 >= static_cast<int>(list.size())) return;
+  std::swap(list[index], list[index + 1]);
+}
+
+void PreviousMap(EditorState& state) {
+  if (state.MapCount() == 0) return;
+  StoreSlots(state);
+  state.currentMap = state.currentMap == 0 ? state.MapCount() - 1 : state.currentMap - 1;
+  ArriveAtMap(state);
+}
+
+void NextMap(EditorState& state) {
+  if (state.MapCount() == 0) return;
+  StoreSlots(state);
+  state.currentMap = state.currentMap + 1 >= state.MapCount() ? 0 : state.currentMap + 1;
+  ArriveAtMap(state);
+}
+
+void MoveMapBack(EditorState& state) {
+  if (state.currentMap <= 0 || state.MapCount() == 0) return;
+  StoreSlots(state);
+  SwapMaps(state.maps, state.currentMap - 1);
+  --state.currentMap;
+  ArriveAtMap(state);
+}
+
+void MoveMapForward(EditorState& state) {
+  if (state.currentMap >= state.MapCount() - 1) return;
+  StoreSlots(state);
+  SwapMaps(state.maps, state.currentMap);
+  ++state.currentMap;
+  ArriveAtMap(state);
+}
+
+std::unique_ptr<MapRecord> MakeInsertedMap() {
+  auto map = std::make_unique<MapRecord>();
+  map->minimumCreatures = kInsertedMinimum;
+  map->startingCreatures = kInsertedStarting;
+  return map;
+}
+
+std::unique_ptr<MapRecord> MakeEmptiedMap() {
+  return std::make_unique<MapRecord>();
+}
+
+bool InsertMap(EditorState& state) {
+  // The count byte of the file cannot say more than 255.
+  if (ListFull(state)) return false;
+  StoreSlots(state);
+  const int at = state.MapCount() == 0 ? 0 : state.currentMap + 1;
+  state.maps.insert(state.maps.begin() + at, MakeInsertedMap());
+  state.currentMap = at;
+  ArriveAtMap(state);
+  return true;
+}
+
+bool CopyMap(EditorState& state) {
+  const MapRecord* source = state.CurrentMap();
+  if (source == nullptr || ListFull(state)) return false;
+  StoreSlots(state);
+  state.maps.push_back(std::make_unique<MapRecord>(*source));
+  state.currentMap = state.MapCount() - 1;
+  ArriveAtMap(state);
+  return true;
+}
+
+void DeleteMap(EditorState& state) {
+  if (state.CurrentMap() == nullptr) return;
+  std::unique_ptr<MapRecord> blank;
+  if (state.MapCount() == 1) blank = MakeEmptiedMap();
+  state.maps.erase(state.maps.begin() + state.currentMap);
+  if (blank) {
+    state.maps.push_back(std::move(blank));
+    state.currentMap = 0;
+  } else if (state.currentMap == state.MapCount()) {
+    state.currentMap = state.MapCount() - 1;
+  }
+  ArriveAtMap(state);
+}

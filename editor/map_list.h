@@ -1,0 +1,34 @@
+// The list of maps: moving between them, reordering, inserting, copying and
+// deleting, the exchange of the creature slots with the current map, and the
+// file.
+#pragma once
+
+#include "editor/editor_state.h"
+
+// Replaces the list with the maps of the file; false when it cannot be read
+// (the list is then untouched).
+bool LoadMaps(MapList& list, const char* fileName);
+// Writes the whole list; false when nothing was saved (the old file stays).
+bool SaveMaps(const MapList& list, const char* fileName);
+
+// Between the current map and the editing slots and numbers.
+void StoreSlots(EditorState& state);
+void LoadSlots(EditorState& state);
+// Makes state.currentMap the map being edited: its slots, a fresh history.
+void ArriveAtMap(EditorState& state);
+
+void SwapMaps(MapList& list, int index);
+void PreviousMap(EditorState& state);
+void NextMap(EditorState& state);
+void MoveMapBack(EditorState& state);
+void MoveMapForward(EditorState& state);
+// Insert and copy refuse (and return false) when the list already holds as
+// many maps as the file can count.
+bool InsertMap(EditorState& state);
+bool CopyMap(EditorState& state);
+void DeleteMap(EditorState& state);
+
+// The blank maps the editor makes: a new map to edit, and the one that stands
+// in when the last map is deleted.
+std::unique_ptr<MapRecord> MakeInsertedMap();
+std::unique_ptr<MapRecord> MakeEmptiedMap();
