@@ -1,5 +1,9 @@
 // The stick's primary and secondary directions, wall handling and the
 // corner assist.
+#include <sstream>
+#include <string>
+#include <utility>
+
 #include "support/arena_fixture.h"
 
 namespace {
@@ -10,6 +14,30 @@ struct Stick {
   bool up = false, down = false, left = false, right = false;
   bool upLeft = false, upRight = false, downLeft = false, downRight = false;
 };
+
+// The stick with the switches named closed, e.g. "up upRight".
+Stick Switches(const std::string& names) {
+  const std::pair<const char*, bool Stick::*> lines[] = {{"up", &Stick::up},
+                                                         {"down", &Stick::down},
+                                                         {"left", &Stick::left},
+                                                         {"right", &Stick::right},
+                                                         {"upLeft", &Stick::upLeft},
+                                                         {"upRight", &Stick::upRight},
+                                                         {"downLeft", &Stick::downLeft},
+                                                         {"downRight", &Stick::downRight}};
+  Stick stick;
+  std::istringstream in(names);
+  for (std::string name; in >> name;) {
+    bool known = false;
+    for (const auto& [lineName, line] : lines) {
+      if (name != lineName) continue;
+      stick.*line = true;
+      known = true;
+    }
+    if (!known) ADD_FAILURE() << "no switch " << name;
+  }
+  return stick;
+}
 
 void Steer(CPlayer* player, const Stick& s) {
   player->Steer(s.up, s.down, s.left, s.right, s.upLeft, s.upRight, s.downLeft, s.downRight);
@@ -26,46 +54,23 @@ struct DirectionCase {
 class SteeringTest : public ArenaTest {};
 
 TEST_F(SteeringTest, OpenFloorPicksDirectionFromSwitchesAndFacing) {
-  Stick none;
-  Stick up;
-  up.up = true;
-  Stick upDown;
-  upDown.up = upDown.down = true;
-  Stick leftRight;
-  leftRight.left = leftRight.right = true;
-  Stick upRightSwitch;
-  upRightSwitch.upRight = true;
-  Stick upAndRight;
-  upAndRight.up = upAndRight.right = true;
-  Stick upAndLeft;
-  upAndLeft.up = upAndLeft.left = true;
-  Stick downLeftSwitch;
-  downLeftSwitch.downLeft = true;
-  Stick downRightSwitch;
-  downRightSwitch.downRight = true;
-  Stick upWithUpRight;
-  upWithUpRight.up = upWithUpRight.upRight = true;
-  Stick rightWithUpLeft;
-  rightWithUpLeft.right = rightWithUpLeft.upLeft = true;
-  Stick upAndLeftWithSwitch;  // the switch does not count twice
-  upAndLeftWithSwitch.up = upAndLeftWithSwitch.left = upAndLeftWithSwitch.upLeft = true;
-
   const DirectionCase cases[] = {
-      {"no input stands", none, kRight, kRight, 0, 0},
-      {"single straight", up, kRight, kUp, 0, -3},
-      {"down overrides up", upDown, kLeft, kDown, 0, 3},
-      {"right overrides left", leftRight, kUp, kRight, 3, 0},
-      {"diagonal turns away from horizontal facing", upRightSwitch, kRight, kUp, 0, -3},
-      {"diagonal turns away from vertical facing", upRightSwitch, kUp, kRight, 3, 0},
-      {"diagonal default", upRightSwitch, kLeft, kRight, 3, 0},
-      {"two straights make the diagonal", upAndRight, kDown, kRight, 3, 0},
-      {"up and left facing up", upAndLeft, kUp, kLeft, -3, 0},
-      {"up and left facing elsewhere", upAndLeft, kRight, kUp, 0, -3},
-      {"up and left with its switch", upAndLeftWithSwitch, kUp, kLeft, -3, 0},
-      {"down-left facing down", downLeftSwitch, kDown, kLeft, -3, 0},
-      {"down-right default", downRightSwitch, kLeft, kDown, 0, 3},
-      {"diagonal keeps the straight primary", upWithUpRight, kLeft, kUp, 0, -3},
-      {"diagonal replaces an unrelated primary", rightWithUpLeft, kDown, kUp, 0, -3},
+      {"no input stands", Switches(""), kRight, kRight, 0, 0},
+      {"single straight", Switches("up"), kRight, kUp, 0, -3},
+      {"down overrides up", Switches("up down"), kLeft, kDown, 0, 3},
+      {"right overrides left", Switches("left right"), kUp, kRight, 3, 0},
+      {"diagonal turns away from horizontal facing", Switches("upRight"), kRight, kUp, 0, -3},
+      {"diagonal turns away from vertical facing", Switches("upRight"), kUp, kRight, 3, 0},
+      {"diagonal default", Switches("upRight"), kLeft, kRight, 3, 0},
+      {"two straights make the diagonal", Switches("up right"), kDown, kRight, 3, 0},
+      {"up and left facing up", Switches("up left"), kUp, kLeft, -3, 0},
+      {"up and left facing elsewhere", Switches("up left"), kRight, kUp, 0, -3},
+      // the switch does not count twice
+      {"up and left with its switch", Switches("up left upLeft"), kUp, kLeft, -3, 0},
+      {"down-left facing down", Switches("downLeft"), kDown, kLeft, -3, 0},
+      {"down-right default", Switches("downRight"), kLeft, kDown, 0, 3},
+      {"diagonal keeps the straight primary", Switches("up upRight"), kLeft, kUp, 0, -3},
+      {"diagonal replaces an unrelated primary", Switches("right upLeft"), kDown, kUp, 0, -3},
   };
   for (const DirectionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,8 +85,7 @@ TEST_F(SteeringTest, OpenFloorPicksDirectionFromSwitchesAndFacing) {
 TEST_F(SteeringTest, BlockedPrimaryFallsBackToSecondary) {
   Wall(10, 9);
   CPlayer* player = PutPlayer(10 * 64, 10 * 64, kRight);
-  Stick s;
-  s.upRight = true;  // facing right: up first, right second
+  const Stick s = Switches("upRight");  // facing right: up first, right second
   Steer(player, s);
   EXPECT_EQ(player->dir, kRight);
   EXPECT_EQ(player->x, 10 * 64 + 3);
@@ -91,8 +95,7 @@ TEST_F(SteeringTest, BlockedSideKeepsGoingAlongTheCorridor) {
   WallRow(9);
   WallRow(11);
   CPlayer* player = PutPlayer(10 * 64, 10 * 64, kRight);
-  Stick s;
-  s.up = true;
+  const Stick s = Switches("up");
   for (int i = 0; i < 5; ++i) Steer(player, s);
   EXPECT_EQ(player->dir, kRight);
   EXPECT_EQ(player->x, 10 * 64 + 15);
@@ -102,8 +105,7 @@ TEST_F(SteeringTest, BlockedSideKeepsGoingAlongTheCorridor) {
 TEST_F(SteeringTest, ReverseAgainstAWallDoesNotKeepGoing) {
   Wall(9, 10);
   CPlayer* player = PutPlayer(10 * 64, 10 * 64, kRight);
-  Stick s;
-  s.left = true;
+  const Stick s = Switches("left");
   Steer(player, s);
   EXPECT_EQ(player->x, 10 * 64);
   EXPECT_EQ(player->y, 10 * 64);
@@ -116,8 +118,7 @@ TEST_F(SteeringTest, CornerAssistSlidesToTheOpening) {
   levels->cells[10 * 29 + 9] = 0;
   const int32_t startX = 10 * 64 + 3 * 8;
   CPlayer* player = PutPlayer(startX, 10 * 64, kUp);
-  Stick s;
-  s.up = true;
+  const Stick s = Switches("up");
 
   Steer(player, s);
   EXPECT_EQ(player->dir, kLeft);
@@ -140,8 +141,7 @@ TEST_F(SteeringTest, CornerAssistTurnsTowardTheFreeRowAhead) {
   // Straddling rows 10 and 11 facing right; only row 11 is open ahead.
   Wall(11, 10);
   CPlayer* player = PutPlayer(10 * 64, 10 * 64 + 16, kRight);
-  Stick s;
-  s.right = true;
+  const Stick s = Switches("right");
   Steer(player, s);
   EXPECT_EQ(player->dir, kDown);
   EXPECT_EQ(player->x, 10 * 64);
@@ -163,8 +163,7 @@ TEST_F(SteeringTest, CanMoveLooksAtEveryCellTheShipWouldEnter) {
 
 TEST_F(SteeringTest, WrapsAroundTheArenaEdge) {
   CPlayer* player = PutPlayer(2559, 10 * 64, kRight);
-  Stick s;
-  s.right = true;
+  const Stick s = Switches("right");
   Steer(player, s);
   Steer(player, s);
   EXPECT_EQ(player->x, 2565);  // pixel 320 is still on the board

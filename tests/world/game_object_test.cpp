@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -55,17 +56,13 @@ TEST_F(GameObjectTest, StepForwardRefusesAWallOnlyAtACellCorner) {
   EXPECT_FALSE(top.StepForward());
 }
 
-TEST_F(GameObjectTest, WrapOrClampWrapsOnTheFullArena) {
-  struct Case {
-    int32_t x, y, endX, endY;
-  };
-  const Case cases[] = {
-      {2560, 0, 2560, 0},                                        // pixel 320 stays
-      {2568, 0, 8, 0},                                           // pixel 321 wraps
-      {-1, 0, 2559, 0},   {0, -1, 0, 1855}, {0, 1856, 0, 1856},  // pixel 232 stays
-      {0, 1864, 0, 8},
-  };
-  for (const Case& c : cases) {
+struct WrapCase {
+  int32_t x, y, endX, endY;
+};
+
+// Where WrapOrClamp puts an object found at (x, y).
+void ExpectWrapOrClamp(std::initializer_list<WrapCase> cases) {
+  for (const WrapCase& c : cases) {
     TestObject object;
     object.x = c.x;
     object.y = c.y;
@@ -75,12 +72,20 @@ TEST_F(GameObjectTest, WrapOrClampWrapsOnTheFullArena) {
   }
 }
 
+TEST_F(GameObjectTest, WrapOrClampWrapsOnTheFullArena) {
+  ExpectWrapOrClamp({
+      {2560, 0, 2560, 0},  // pixel 320 stays
+      {2568, 0, 8, 0},     // pixel 321 wraps
+      {-1, 0, 2559, 0},
+      {0, -1, 0, 1855},
+      {0, 1856, 0, 1856},  // pixel 232 stays
+      {0, 1864, 0, 8},
+  });
+}
+
 TEST_F(GameObjectTest, WrapOrClampKeepsTutorialObjectsInTheBox) {
   CGameState::Instance()->tutorialMode = 1;
-  struct Case {
-    int32_t x, y, endX, endY;
-  };
-  const Case cases[] = {
+  ExpectWrapOrClamp({
       {0, 1300, 128, 1300},       // column 0
       {127, 1300, 128, 1300},     // column 1
       {200, 1300, 200, 1300},     // inside
@@ -89,15 +94,7 @@ TEST_F(GameObjectTest, WrapOrClampKeepsTutorialObjectsInTheBox) {
       {2400, 1728, 2400, 1664},   // row 27
       {2400, 1215, 2400, 1216},   // row 18
       {-5000, -5000, 128, 1216},  // both replaced
-  };
-  for (const Case& c : cases) {
-    TestObject object;
-    object.x = c.x;
-    object.y = c.y;
-    object.WrapOrClamp();
-    EXPECT_EQ(object.x, c.endX) << c.x << "," << c.y;
-    EXPECT_EQ(object.y, c.endY) << c.x << "," << c.y;
-  }
+  });
 }
 
 TEST_F(GameObjectTest, NeedsRefileLooksAtThePixelWithinTheCellAlongTheFacing) {
