@@ -3,13 +3,13 @@
 // animating in their cells and shots flying round open rows.
 #include <benchmark/benchmark.h>
 
+#include "bench/object_frame.h"
 #include "game/player/bullets.h"
 #include "game/player/player.h"
 #include "game/player/spar.h"
 #include "game/shell/game_state.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
-#include "platform/graphics.h"
 
 namespace {
 
@@ -57,17 +57,8 @@ void BuildScene(int disks, int shots) {
 
 void BM_GameObjectsFrame(benchmark::State& state) {
   BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  CObjectManager* manager = CObjectManager::Instance();
-  CGraphics* graphics = CGraphics::Instance();
-  for (auto _ : state) {
-    manager->UpdateAll();
-    manager->UpdateAll();
-    graphics->ClearScreen();
-    manager->DrawAll();
-    benchmark::ClobberMemory();
-  }
-  state.counters["objects"] = static_cast<double>(manager->Objects().size());
-  manager->Clear(true);
+  MeasureObjectFrames(state);
+  CObjectManager::Instance()->Clear(true);
   ForgetPlayers();
 }
 BENCHMARK(BM_GameObjectsFrame)->Args({100, 50})->Args({200, 100})->Args({400, 100});

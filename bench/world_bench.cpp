@@ -2,6 +2,7 @@
 // manager and one draw pass, with a few hundred objects walking corridors.
 #include <benchmark/benchmark.h>
 
+#include "bench/object_frame.h"
 #include "game/effects/effect_manager.h"
 #include "game/effects/particle_system.h"
 #include "game/shell/game_state.h"
@@ -42,17 +43,8 @@ void BuildScene(int count) {
 
 void BM_WorldFrame(benchmark::State& state) {
   BuildScene(static_cast<int>(state.range(0)));
-  CObjectManager* manager = CObjectManager::Instance();
-  CGraphics* graphics = CGraphics::Instance();
-  for (auto _ : state) {
-    manager->UpdateAll();
-    manager->UpdateAll();
-    graphics->ClearScreen();
-    manager->DrawAll();
-    benchmark::ClobberMemory();
-  }
-  state.counters["objects"] = static_cast<double>(manager->Objects().size());
-  manager->Clear(true);
+  MeasureObjectFrames(state);
+  CObjectManager::Instance()->Clear(true);
 }
 BENCHMARK(BM_WorldFrame)->Arg(100)->Arg(300);
 
