@@ -1,0 +1,199 @@
+// Moving between maps, reordering, inserting, copying and deleting them at
+// the ends of the list and at its 255-map limit, and the creature slots.
+#include <cstring>
+#include <filesystem>
+
+#include "editor/creature_picker.h"
+#include "editor_fixture.h"
+#include "headless/temp_dir.h"
+
+namespace {
+
+using MapListTest = EditorTest;
+using Ids = std::vector<int>;
+
+TEST_F(MapListTest, MovingAMapKeepsItCurrentAndStopsAtTheEnds) {
+  AddMaps(3, 1);
+  MoveMapBack(state);
+  EXPECT_EQ((Ids{1, 0, 2}), MapOrder());
+  EXPECT_EQ(0, state.currentMap);
+  MoveMapForward(state);
+  EXPECT_EQ((Ids{0, 1, 2}), MapOrder());
+  EXPECT_EQ(1, state.currentMap);
+
+  // At the ends nothing happens, not even to the undo history.
+  for (auto [current, move] : {std::pair{0, MoveMapBack}, {2, MoveMapForward}}) {
+    state.currentMap = current;
+    ArriveAtMap(state);
+    state.CurrentMap()->tiles[0] = 4;
+    state.undo->Record(state.CurrentMap()->tiles);
+    move(state);
+    EXPECT_EQ((Ids{0, 1, 2}), MapOrder());
+    EXPECT_EQ(current, state.currentMap);
+    EXPECT_EQ(1, state.undo->Current());
+  }
+}
+
+TEST_F(MapListTest, PreviousAndNextWrapAndResetTheHistory) {
+  AddMaps(3);
+  state.CurrentMap()->tiles[0] = 4;
+  state.undo->Record(state.CurrentMap()->tiles);
+  PreviousMap(state);
+  EXPECT_EQ(2, state.currentMap);
+  EXPECT_EQ(0, state.undo->Current());
+  state.undo->Undo(state.CurrentMap()->tiles);
+  EXPECT_EQ(2, state.CurrentMap()->tiles[0]);  // undo never reaches another map
+  NextMap(state);
+  EXPECT_EQ(0, state.currentMap);
+  EXPECT_EQ(4, state.CurrentMap()->tiles[0]);
+}
+
+TEST_F(MapListTest, InsertCopyAndDelete) {
+  AddMaps(5, 2);
+  ASSERT_TRUE(InsertMap(state));
+  EXPECT_EQ(3, state.currentMap);
+  EXPECT_EQ(6, state.MapCount());
+  EXPECT_EQ(20, state.minimumCreatures);
+  EXPECT_EQ(40, state.startingCreatures);
+  EXPECT_EQ(0, state.CurrentMap()->tiles[100]);
+  EXPECT_EQ(3, state.maps[4]->minimumCreatures);
+  EXPECT_EQ(4, state.maps[5]->minimumCreatures);
+
+  state.maps.resize(3);
+  state.currentMap = 0;
+  ArriveAtMap(state);
+  state.slotIds[0] = 9;
+  state.maps[0]->creatureIds[5] = 13;  // stale, beyond the count, copied all the same
+  ASSERT_TRUE(CopyMap(state));
+  EXPECT_EQ(3, state.currentMap);
+  EXPECT_EQ(4, state.MapCount());
+  const MapRecord& copy = *state.maps[3];
+  const MapRecord& source = *state.maps[0];
+  EXPECT_EQ(0, std::memcmp(copy.tiles, source.tiles, kMapTiles));
+  EXPECT_EQ(0, std::memcmp(copy.creatureIds, source.creatureIds, kCreatureSlots));
+  EXPECT_EQ(1, copy.creatureCount);
+  EXPECT_EQ(9, copy.creatureIds[0]);
+  EXPECT_EQ(source.minimumCreatures, copy.minimumCreatures);
+  EXPECT_EQ(source.startingCreatures, copy.startingCreatures);
+
+  // Deleting the last of four makes map 2 current; map 1 of four, the one
+  // after it at the same index.
+  DeleteMap(state);
+  EXPECT_EQ((Ids{0, 1, 2}), MapOrder());
+  EXPECT_EQ(2, state.currentMap);
+  state.currentMap = 1;
+  DeleteMap(state);
+  EXPECT_EQ((Ids{0, 2}), MapOrder());
+  EXPECT_EQ(1, state.currentMap);
+  EXPECT_EQ(102, state.startingCreatures);
+
+  DeleteMap(state);
+  DeleteMap(state);
+  ASSERT_EQ(1, state.MapCount());
+  EXPECT_EQ(0, state.currentMap);
+  EXPECT_EQ(0, state.minimumCreatures);
+  EXPECT_EQ(0, state.startingCreatures);
+  EXPECT_EQ(0, state.CurrentMap()->tiles[500]);
+}
+
+TEST_F(MapListTest, A255MapListRefusesInsertAndCopyAndStillSaves) {
+  AddMaps(kMaxMaps, 254);
+  state.slotIds[3] = 7;
+  EXPECT_FALSE(InsertMap(state));
+  EXPECT_FALSE(CopyMap(state));
+  EXPECT_EQ(kMaxMaps, state.MapCount());
+  EXPECT_EQ(254, state.currentMap);
+  EXPECT_EQ(7, state.slotIds[3]);  // nothing else was touched
+
+  TempDir dir;
+  const std::string file = dir.File("maps.dat");
+  StoreSlots(state);
+  ASSERT_TRUE(SaveMaps(state.maps, file.c_str()));
+  EXPECT_EQ(1u + 255u * kMapRecordBytes, std::filesystem::file_size(file));
+  MapList read;
+  ASSERT_TRUE(ReadMaps(read, file.c_str()));
+  EXPECT_EQ(255u, read.size());
+
+  // One below the limit, both work once more.
+  state.maps.pop_back();
+  state.currentMap = 0;
+  EXPECT_TRUE(CopyMap(state));
+  state.maps.pop_back();
+  state.currentMap = 0;
+  EXPECT_TRUE(InsertMap(state));
+  EXPECT_EQ(kMaxMaps, state.MapCount());
+}
+
+TEST_F(MapListTest, SlotsArePackedWhenStoredAndLoadedUpToEight) {
+  AddMaps(2);
+  state.slotIds[0] = 4;
+  state.slotIds[2] = 11;
+  state.slotIds[5] = 0;
+  state.maps[0]->creatureIds[6] = 15;
+  state.minimumCreatures = 30;
+  state.startingCreatures = 50;
+  NextMap(state);
+  const MapRecord& stored = *state.maps[0];
+  EXPECT_EQ(3, stored.creatureCount);
+  EXPECT_EQ(4, stored.creatureIds[0]);
+  EXPECT_EQ(11, stored.creatureIds[1]);
+  EXPECT_EQ(0, stored.creatureIds[2]);
+  EXPECT_EQ(15, stored.creatureIds[6]);  // positions after the count are kept
+  EXPECT_EQ(30, stored.minimumCreatures);
+  EXPECT_EQ(50, stored.startingCreatures);
+  EXPECT_EQ(kEmptySlot, state.slotIds[0]);
+
+  // From outside the editor: a count above 8, the dummy and an unknown id.
+  MapRecord& odd = *state.maps[1];
+  odd.creatureCount = 12;
+  const uint8_t ids[8] = {22, 200, 3, 3, 3, 3, 3, 15};
+  std::memcpy(odd.creatureIds, ids, 8);
+  ArriveAtMap(state);
+  EXPECT_EQ(22, state.slotIds[0]);
+  EXPECT_EQ(56, state.slotPictures[0]);
+  EXPECT_EQ(200, state.slotIds[1]);
+  EXPECT_NE(0, state.slotPictures[1]);  // shown as filled
+  EXPECT_EQ(15, state.slotIds[7]);
+  EXPECT_EQ(101, state.slotPictures[7]);
+  PreviousMap(state);
+  EXPECT_EQ(8, state.maps[1]->creatureCount);
+  EXPECT_EQ(200, state.maps[1]->creatureIds[1]);
+}
+
+TEST_F(MapListTest, SavingAndLoadingReproducesEveryByte) {
+  TempDir dir;
+  const std::string file = dir.File("maps.dat");
+  AddMaps(3);
+  for (int i = 0; i < 3; ++i) {
+    MapRecord& map = *state.maps[i];
+    map.creatureCount = static_cast<uint8_t>(i);
+    for (int k = 0; k < 8; ++k) map.creatureIds[k] = static_cast<uint8_t>(k * 2 + i);
+    map.tiles[TileIndex(3, 4)] = static_cast<uint8_t>(4 - i);
+  }
+  ASSERT_TRUE(SaveMaps(state.maps, file.c_str()));
+  const std::vector<uint8_t> first = EncodeMaps(state.maps);
+
+  EditorState again;
+  ASSERT_TRUE(StartEditing(again, file.c_str()));
+  ASSERT_TRUE(SaveMaps(again.maps, file.c_str()));
+  EXPECT_EQ(first, EncodeMaps(again.maps));
+  EXPECT_EQ(first.size(), std::filesystem::file_size(file));
+
+  EXPECT_FALSE(SaveMaps(state.maps, dir.File("no-such-dir/maps.dat").c_str()));
+}
+
+TEST_F(MapListTest, StartingWithoutAFileOrWithAnEmptyOne) {
+  TempDir dir;
+  const std::string file = dir.File("maps.dat");
+  EXPECT_FALSE(StartEditing(state, file.c_str()));
+  EXPECT_EQ(0, state.MapCount());
+
+  MapList none;
+  ASSERT_TRUE(WriteMaps(none, file.c_str()));
+  ASSERT_TRUE(StartEditing(state, file.c_str()));
+  ASSERT_EQ(1, state.MapCount());  // a blank map to start from
+  EXPECT_EQ(20, state.minimumCreatures);
+  EXPECT_EQ(40, state.startingCreatures);
+}
+
+}  // namespace
