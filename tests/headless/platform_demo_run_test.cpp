@@ -136,4 +136,13 @@ TEST(PlatformDemoRunTest, MistakesOnTheCommandLineOrInTheScriptExitWithStatus2) 
   EXPECT_EQ(0, RunDemo({"--help"}).status);
 }
 
+TEST(PlatformDemoRunTest, AnEmptyScriptIsUsedUpAtOnce) {
+  TempDir dir;
+  std::ofstream(dir.File("empty.txt")).close();
+  const ProgramRun run = RunDemo(
+      {"--input", dir.File("empty.txt"), "--frames", "50", "--state", dir.File("state.json")});
+  EXPECT_EQ(0, run.status) << run.errors;
+  EXPECT_EQ("0", StateValue(ReadWholeFile(dir.File("state.json")), "frames"));
+}
+
 }  // namespace

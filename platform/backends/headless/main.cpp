@@ -64,8 +64,16 @@ int main(int argc, char** argv) {
   if (!options.inputPath.empty()) {
     std::ifstream file(options.inputPath, std::ios::binary);
     std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-      return Fail("cannot read button script " + options.inputPath + ": " + std::strerror(errno));
+    // An empty file is a script of no steps; inserting its (absent) bytes
+    // would report a failure, so only a failed read of the file counts.
+    if (file) {
+      errno = 0;
+      if (file.peek() != std::char_traits<char>::eof()) text << file.rdbuf();
+    }
+    if (!file || file.bad() || !text) {
+      const int cause = errno;
+      return Fail("cannot read button script " + options.inputPath +
+                  (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()));
     }
     std::vector<headless::ScriptError> errors;
     if (!headless::ParseButtonScript(text.str(), &script, &errors)) {
