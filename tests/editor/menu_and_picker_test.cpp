@@ -1,0 +1,121 @@
+// The editor's menu and the creature picker as HandleInput drives them:
+// latched buttons, wrapping, the one-item menu, and the picker's highlight.
+#include "editor/creature_picker.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using MenuAndPickerTest = EditorTest;
+
+TEST_F(MenuAndPickerTest, MenuMovesOncePerPressWhenTheButtonIsLetGo) {
+  AddMaps(1);
+  Click(kButtonStart);
+  ASSERT_TRUE(state.menuOpen);
+  EditorMenu* menu = EditorMenu::Instance();
+  Click(kStickUp);
+  EXPECT_EQ(2, menu->Selected());  // wrapped to EXIT EDITOR
+  for (int frame = 0; frame < 20; ++frame) Frame({kStickDown});
+  EXPECT_EQ(2, menu->Selected());
+  Frame();
+  EXPECT_EQ(0, menu->Selected());
+
+  // The first button pressed decides: DOWN, then START before DOWN is up.
+  Frame({kStickDown});
+  Frame({kStickDown, kButtonStart});
+  Frame({kButtonStart});
+  Frame();
+  EXPECT_EQ(1, menu->Selected());
+  EXPECT_TRUE(state.menuOpen);
+
+  Click(kButtonSelect);
+  Click(kButtonSelect);  // SELECT is a next item too, wrapping to the first
+  EXPECT_EQ(0, menu->Selected());
+  Click(kButtonStart);  // RESUME EDITING
+  EXPECT_FALSE(state.menuOpen);
+  EXPECT_FALSE(state.quit);
+}
+
+TEST_F(MenuAndPickerTest, TheLoadFailedMenuOffersOnlyExit) {
+  state.menuOpen = true;
+  state.menuKind = kLoadFailedMenu;
+  for (int bit : {kStickDown, kStickUp, kButtonSelect}) {
+    Click(bit);
+    EXPECT_EQ(0, EditorMenu::Instance()->Selected());
+  }
+  EXPECT_FALSE(state.quit);
+  Click(kButtonStart);
+  EXPECT_TRUE(state.quit);
+}
+
+TEST_F(MenuAndPickerTest, PickerOpensOnTheSlotsCreatureAndFillsTheSlot) {
+  AddMaps(1);
+  state.cursorRow = kToolbarRow;
+  state.cursorColumn = 19 + 3;
+  Click(kButtonA);
+  ASSERT_TRUE(state.pickerOpen);
+  EXPECT_EQ(0, state.pickerColumn);
+  EXPECT_EQ(0, state.pickerRow);
+  // Right once, down twice, with the repeat of the cursor: id 15.
+  Frame({kStickRight, kStickDown});
+  for (int frame = 0; frame < 6; ++frame) Frame({kStickDown});
+  EXPECT_EQ(1, state.pickerColumn);
+  EXPECT_EQ(2, state.pickerRow);
+  Click(kButtonA);
+  EXPECT_FALSE(state.pickerOpen);
+  EXPECT_EQ(15, state.slotIds[3]);
+  EXPECT_EQ(101, state.slotPictures[3]);
+
+  state.slotIds[3] = 9;
+  Click(kButtonA);
+  EXPECT_EQ(3, state.pickerColumn);
+  EXPECT_EQ(2, state.pickerRow);
+  Frame({kStickLeft});
+  Click(kButtonX);  // cancel: the slot keeps its creature
+  EXPECT_FALSE(state.pickerOpen);
+  EXPECT_EQ(9, state.slotIds[3]);
+  Click(kButtonX);  // X on the slot itself empties it
+  EXPECT_EQ(kEmptySlot, state.slotIds[3]);
+  EXPECT_EQ(0, state.slotPictures[3]);
+}
+
+TEST_F(MenuAndPickerTest, PickerUnderTheMenuStillTakesAOrXFirst) {
+  AddMaps(1);
+  state.cursorRow = kToolbarRow;
+  state.cursorColumn = 19;
+  Click(kButtonA);
+  Click(kButtonStart);
+  ASSERT_TRUE(state.menuOpen);
+  ASSERT_TRUE(state.pickerOpen);
+  Frame({kStickRight});
+  EXPECT_EQ(0, state.pickerColumn);  // the highlight does not move behind the menu
+  Click(kButtonA);
+  EXPECT_FALSE(state.pickerOpen);
+  EXPECT_TRUE(state.menuOpen);
+  EXPECT_EQ(0, state.slotIds[0]);
+}
+
+TEST_F(MenuAndPickerTest, OnlyTheLatestReleaseInAFrameActs) {
+  AddMaps(1);
+  state.cursorRow = kToolbarRow;
+  state.cursorColumn = 20;
+  Frame({kButtonA, kButtonVolUp});
+  Frame();
+  EXPECT_TRUE(state.pickerOpen);  // A beats VOL UP, which is lost
+  EXPECT_EQ(1, state.wallKind);
+  Click(kButtonX);
+  ASSERT_FALSE(state.pickerOpen);
+  Frame({kButtonA, kButtonR});
+  Frame();
+  EXPECT_FALSE(state.pickerOpen);  // R beats A
+}
+
+TEST_F(MenuAndPickerTest, ClosingTheWindowOpensTheMenuThenLeaves) {
+  AddMaps(1);
+  HandleCloseRequest(state);
+  EXPECT_TRUE(state.menuOpen);
+  EXPECT_FALSE(state.quit);
+  HandleCloseRequest(state);
+  EXPECT_TRUE(state.quit);
+}
+
+}  // namespace
