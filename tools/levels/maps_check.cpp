@@ -91,7 +91,8 @@ void CheckMap(const MapRecord& map, int number, std::vector<MapsFinding>& findin
   int floor = static_cast<int>(std::count(map.tiles, map.tiles + kMapTiles, 0));
   if (floor == 0) {
     add(MapsProblem::kNoFloor,
-        "no floor cell at all: disks and creatures can never be placed and the game hangs");
+        "no floor cell at all: disks and creatures can never be placed and the level "
+        "can never be completed");
   } else if (startFree) {
     Cell example{0, 0};
     int unreachable = CountUnreachableFloor(map, example);
