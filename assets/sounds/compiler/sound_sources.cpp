@@ -135,7 +135,7 @@ bool SplitPair(const std::string& text, std::string* first, std::string* second)
   return true;
 }
 
-enum class PointKind { kLevel, kFrequency, kCutoff };
+enum class PointKind { kLevel, kFrequency, kCutoff, kDuty };
 
 // "MS:VALUE" points after a curve's key, times rising.
 bool ParseCurve(const std::vector<std::string>& words, size_t* i, PointKind kind, Curve* curve,
@@ -161,6 +161,10 @@ bool ParseCurve(const std::vector<std::string>& words, size_t* i, PointKind kind
       point.value = percent * kFullLevel / 100;
     } else if (kind == PointKind::kFrequency) {
       good = ParseFrequency(value, &point.value);
+    } else if (kind == PointKind::kDuty) {
+      int32_t percent = 0;
+      good = ParseInt(value, &percent) && percent >= 1 && percent <= 99;
+      point.value = percent * 65536 / 100;
     } else {
       int64_t hzQ16 = 0;
       good = ParseDecimalQ16(value, &hzQ16) && hzQ16 > 0 && hzQ16 < (int64_t(20000) << 16);
@@ -181,11 +185,9 @@ bool ParseCurve(const std::vector<std::string>& words, size_t* i, PointKind kind
 }
 
 bool ParseWave(const std::string& word, Wave* wave) {
-  static const std::map<std::string, Wave> kWaves = {{"square", Wave::kSquare},
-                                                     {"triangle", Wave::kTriangle},
-                                                     {"saw", Wave::kSaw},
-                                                     {"sine", Wave::kSine},
-                                                     {"noise", Wave::kNoise}};
+  static const std::map<std::string, Wave> kWaves = {
+      {"square", Wave::kSquare}, {"triangle", Wave::kTriangle}, {"saw", Wave::kSaw},
+      {"sine", Wave::kSine},     {"noise", Wave::kNoise},       {"metal", Wave::kMetal}};
   const auto found = kWaves.find(word);
   if (found == kWaves.end()) return false;
   *wave = found->second;
@@ -204,6 +206,49 @@ bool ParseVibrato(const std::string& text, Layer* layer) {
   layer->vibratoRateQ16 = static_cast<int32_t>(rateQ16);
   layer->vibratoDepth = cents * kUnitsPerSemitone / 100;
   return true;
+}
+
+// "HZ:PCT": the duty swings PCT percent of the cycle either way.
+bool ParsePwm(const std::string& text, Layer* layer) {
+  std::string rate, depth;
+  int64_t rateQ16 = 0;
+  int32_t percent = 0;
+  if (!SplitPair(text, &rate, &depth) || !ParseDecimalQ16(rate, &rateQ16) ||
+      rateQ16 > (int64_t(50) << 16) || !ParseInt(depth, &percent) || percent < 0 || percent > 49) {
+    return false;
+  }
+  layer->pwmRateQ16 = static_cast<int32_t>(rateQ16);
+  layer->pwmDepth = percent * 65536 / 100;
+  return true;
+}
+
+// "DELAY:PCT" or "DELAY:PCT:COUNT": repeats, each PCT percent of the one
+// before; the delay is in milliseconds, or in steps for a music voice.
+struct Echo {
+  int32_t delay = 0;
+  int32_t percent = 0;
+  int32_t count = 0;
+};
+
+bool ParseEcho(const std::string& text, int32_t longest, Echo* echo) {
+  std::string delay, rest, percent, count = "1";
+  if (!SplitPair(text, &delay, &rest)) return false;
+  if (!SplitPair(rest, &percent, &count)) percent = rest;
+  return ParseInt(delay, &echo->delay) && echo->delay >= 1 && echo->delay <= longest &&
+         ParseInt(percent, &echo->percent) && echo->percent >= 1 && echo->percent <= 100 &&
+         ParseInt(count, &echo->count) && echo->count >= 1 && echo->count <= 8;
+}
+
+// The layer followed by its echoes, `delay` samples apart.
+std::vector<Layer> WithEchoes(const Layer& layer, const Echo& echo, int32_t delay) {
+  std::vector<Layer> layers = {layer};
+  for (int32_t k = 0; k < echo.count; ++k) {
+    Layer next = layers.back();
+    next.start += delay;
+    next.volume = next.volume * echo.percent / 100;
+    layers.push_back(next);
+  }
+  return layers;
 }
 
 // Semitone offsets as one digit each, 0..9 then a, b, c for 10..12: "047".
@@ -234,7 +279,8 @@ bool ParseArpeggio(const std::string& text, Layer* layer) {
 }
 
 // WAVE followed by keys: the layer of an effect or of a drum hit.
-bool ParseLayer(const std::vector<std::string>& words, size_t i, Layer* layer, std::string* error) {
+bool ParseLayer(const std::vector<std::string>& words, size_t i, Layer* layer, Echo* echo,
+                std::string* error) {
   if (i >= words.size() || !ParseWave(words[i], &layer->wave)) {
     *error = "expected a wave: square, triangle, saw, sine or noise";
     return false;
@@ -256,6 +302,10 @@ bool ParseLayer(const std::vector<std::string>& words, size_t i, Layer* layer, s
       if (!ParseCurve(words, &i, PointKind::kCutoff, &layer->cutoff, error)) return false;
       continue;
     }
+    if (key == "duty" && value.find(':') != std::string::npos) {
+      if (!ParseCurve(words, &i, PointKind::kDuty, &layer->duty, error)) return false;
+      continue;
+    }
     ++i;  // every other key takes one value
     bool good = false;
     if (key == "at") {
@@ -264,7 +314,16 @@ bool ParseLayer(const std::vector<std::string>& words, size_t i, Layer* layer, s
     } else if (key == "vol") {
       good = ParseInt(value, &layer->volume) && layer->volume >= 0 && layer->volume <= 100;
     } else if (key == "duty") {
-      good = ParseInt(value, &layer->duty) && layer->duty >= 1 && layer->duty <= 99;
+      good = ParseInt(value, &number) && number >= 1 && number <= 99;
+      layer->duty = {{0, number * 65536 / 100}};
+    } else if (key == "pwm") {
+      good = ParsePwm(value, layer);
+    } else if (key == "vibdelay") {
+      good = ParseInt(value, &number) && number >= 0 && number <= 5000;
+      layer->vibratoDelay = SamplesFromMs(number);
+    } else if (key == "echo") {
+      good = ParseEcho(value, 5000, echo);
+      echo->delay = SamplesFromMs(echo->delay);
     } else if (key == "seed") {
       good = ParseInt(value, &number) && number >= 1 && number <= 0x7FFF;
       layer->seed = static_cast<uint32_t>(number);
@@ -335,9 +394,12 @@ bool RenderEffect(const std::string& text, const std::string& name, Rendered* ou
       ParseGain(line, &gain, &report);
     } else if (command == "layer") {
       Layer layer;
+      Echo echo;
       std::string error;
-      if (ParseLayer(line.words, 1, &layer, &error)) {
-        layers.emplace_back(line.number, layer);
+      if (ParseLayer(line.words, 1, &layer, &echo, &error)) {
+        for (const Layer& one : WithEchoes(layer, echo, echo.delay)) {
+          layers.emplace_back(line.number, one);
+        }
       } else {
         report.Fail(line.number, error);
       }
@@ -351,7 +413,7 @@ bool RenderEffect(const std::string& text, const std::string& name, Rendered* ou
   std::vector<int32_t> mix(static_cast<size_t>(SamplesFromMs(lengthMs)), 0);
   for (const auto& [number, layer] : layers) {
     if (layer.start + LayerLength(layer) > static_cast<int32_t>(mix.size())) {
-      report.Fail(number, "the layer runs past the sound's length");
+      report.Fail(number, "the layer (or its echo) runs past the sound's length");
       continue;
     }
     RenderLayer(layer, &mix, false);
@@ -368,10 +430,28 @@ struct Voice {
   int32_t decay = 0;
   int32_t sustain = kFullLevel;
   int32_t release = SamplesFromMs(20);
-  int32_t gate = 100;  // percent of the held steps before the release
+  int32_t gate = 100;    // percent of the held steps before the release
+  int32_t glide = 0;     // samples to slide into a note written ~NOTE
+  int32_t drop = 0;      // pitch units each note starts above its pitch ...
+  int32_t dropTime = 0;  // ... falling to it in this many samples
+  int32_t ghost = 50;    // percent volume of a note written NOTE'
+  Echo echo;             // delay in steps
   std::vector<std::string> steps;
   int line = 0;
 };
+
+// "ST:MS".
+bool ParseDrop(const std::string& text, Voice* voice) {
+  std::string semitones, ms;
+  int32_t st = 0, time = 0;
+  if (!SplitPair(text, &semitones, &ms) || !ParseInt(semitones, &st) || st < -48 || st > 48 ||
+      !ParseInt(ms, &time) || time < 1 || time > 2000) {
+    return false;
+  }
+  voice->drop = st * kUnitsPerSemitone;
+  voice->dropTime = SamplesFromMs(time);
+  return true;
+}
 
 // Keys of a voice line after its wave.
 bool ParseVoiceKeys(const std::vector<std::string>& words, size_t i, Voice* voice,
@@ -382,6 +462,11 @@ bool ParseVoiceKeys(const std::vector<std::string>& words, size_t i, Voice* voic
       *error = key + " needs a value";
       return false;
     }
+    if (key == "duty" && words[i].find(':') != std::string::npos) {
+      // A sweep over each note, timed from its start.
+      if (!ParseCurve(words, &i, PointKind::kDuty, &voice->tone.duty, error)) return false;
+      continue;
+    }
     const std::string& value = words[i++];
     int32_t number = 0;
     const bool isNumber = ParseInt(value, &number);
@@ -391,7 +476,22 @@ bool ParseVoiceKeys(const std::vector<std::string>& words, size_t i, Voice* voic
       voice->tone.volume = number;
     } else if (key == "duty") {
       good = good && number >= 1 && number <= 99;
-      voice->tone.duty = number;
+      voice->tone.duty = {{0, number * 65536 / 100}};
+    } else if (key == "pwm") {
+      good = ParsePwm(value, &voice->tone);
+    } else if (key == "vibdelay") {
+      good = good && number <= 5000;
+      voice->tone.vibratoDelay = SamplesFromMs(number);
+    } else if (key == "glide") {
+      good = good && number >= 1 && number <= 2000;
+      voice->glide = SamplesFromMs(number);
+    } else if (key == "drop") {
+      good = ParseDrop(value, voice);
+    } else if (key == "ghost") {
+      good = good && number >= 1 && number <= 100;
+      voice->ghost = number;
+    } else if (key == "echo") {
+      good = ParseEcho(value, 64, &voice->echo);
     } else if (key == "attack") {
       good = good && number >= 1 && number <= 5000;  // at least 1 ms: no click
       voice->attack = SamplesFromMs(number);
@@ -472,6 +572,39 @@ bool ParsePlayItem(const std::string& item, std::string* name, int32_t* transpos
   return !rest.empty();
 }
 
+// One sounded step of a melodic voice.
+struct Note {
+  size_t step = 0;
+  int32_t pitch = 0;
+  bool glide = false;  // ~C5: slides in from the note before
+  bool ghost = false;  // C5': played softly
+  std::vector<int32_t> arpeggio;
+};
+
+// "C5", "C4:047", "~C5", "C5'", with a transposition in semitones.
+bool ParseNoteStep(std::string token, int32_t transpose, Note* note, std::string* error) {
+  const std::string written = token;
+  if (!token.empty() && token.back() == '\'') {
+    note->ghost = true;
+    token.pop_back();
+  }
+  if (!token.empty() && token[0] == '~') {
+    note->glide = true;
+    token.erase(0, 1);
+  }
+  std::string name = token, offsets;
+  if (SplitPair(token, &name, &offsets) && !ParseOffsets(offsets, &note->arpeggio)) {
+    *error = "bad chord " + offsets;
+    return false;
+  }
+  if (!ParseNote(name, &note->pitch)) {
+    *error = "bad note " + written;
+    return false;
+  }
+  note->pitch += transpose * kUnitsPerSemitone;
+  return true;
+}
+
 }  // namespace
 
 bool RenderMusic(const std::string& text, const std::string& name, Rendered* out,
@@ -513,12 +646,13 @@ bool RenderMusic(const std::string& text, const std::string& name, Rendered* out
       voiceOrder.push_back(w[1]);
     } else if (command == "drum") {
       Layer layer;
+      Echo echo;
       if (w.size() < 3 || w[1].size() != 1 || !std::islower(static_cast<unsigned char>(w[1][0]))) {
         report.Fail(line.number, "drum LETTER WAVE [key value]..., a lower-case letter");
-      } else if (!ParseLayer(w, 2, &layer, &error)) {
+      } else if (!ParseLayer(w, 2, &layer, &echo, &error)) {
         report.Fail(line.number, error);
       } else {
-        drums[w[1][0]].push_back(layer);
+        for (const Layer& one : WithEchoes(layer, echo, echo.delay)) drums[w[1][0]].push_back(one);
       }
     } else if (command == "pattern") {
       if (w.size() < 3) {
@@ -582,6 +716,7 @@ bool RenderMusic(const std::string& text, const std::string& name, Rendered* out
     const auto where = [&](size_t step) {
       return "voice " + voiceName + " step " + std::to_string(step + 1) + ": ";
     };
+    std::vector<Note> notes;
     for (size_t s = 0; s < voice.steps.size(); ++s) {
       std::string token = voice.steps[s];
       int32_t transpose = 0;
@@ -605,27 +740,40 @@ bool RenderMusic(const std::string& text, const std::string& name, Rendered* out
         }
         continue;
       }
-      std::string noteName = token, offsets;
-      Layer note = voice.tone;
-      if (SplitPair(token, &noteName, &offsets) && !ParseOffsets(offsets, &note.arpeggio)) {
-        report.Fail(where(s) + "bad chord " + offsets);
-        continue;
-      }
-      if (!note.arpeggio.empty() && note.arpeggioStep == 0) {
+      Note note;
+      note.step = s;
+      std::string error;
+      if (!ParseNoteStep(token, transpose, &note, &error)) {
+        report.Fail(where(s) + error);
+      } else if (!note.arpeggio.empty() && voice.tone.arpeggioStep == 0) {
         report.Fail(where(s) + "a chord needs the voice's arp step");
-        continue;
+      } else {
+        notes.push_back(note);
       }
-      int32_t pitch = 0;
-      if (!ParseNote(noteName, &pitch)) {
-        report.Fail(where(s) + "bad note " + token);
-        continue;
+    }
+    for (size_t k = 0; k < notes.size(); ++k) {
+      const Note& note = notes[k];
+      // Holds run on across the loop's end, so a note may ring over the seam.
+      const size_t count = voice.steps.size();
+      size_t held = 1;
+      while (held < count && voice.steps[(note.step + held) % count].substr(0, 1) == "-") ++held;
+      Layer layer = voice.tone;
+      layer.arpeggio = note.arpeggio;
+      layer.start = static_cast<int32_t>(note.step) * stepSamples;
+      layer.envelope = NoteEnvelope(voice, static_cast<int32_t>(held) * stepSamples);
+      if (note.ghost) layer.volume = layer.volume * voice.ghost / 100;
+      // A glide comes from the note before, the loop's last for its first.
+      const int32_t before = notes[(k + notes.size() - 1) % notes.size()].pitch;
+      if (note.glide && voice.glide > 0) {
+        layer.pitch = {{0, before}, {voice.glide, note.pitch}};
+      } else if (voice.drop != 0) {
+        layer.pitch = {{0, note.pitch + voice.drop}, {voice.dropTime, note.pitch}};
+      } else {
+        layer.pitch = {{0, note.pitch}};
       }
-      size_t end = s + 1;
-      while (end < voice.steps.size() && voice.steps[end].substr(0, 1) == "-") ++end;
-      note.pitch = {{0, pitch + transpose * kUnitsPerSemitone}};
-      note.envelope = NoteEnvelope(voice, static_cast<int32_t>(end - s) * stepSamples);
-      note.start = start;
-      RenderLayer(note, &mix, true);
+      for (const Layer& one : WithEchoes(layer, voice.echo, voice.echo.delay * stepSamples)) {
+        RenderLayer(one, &mix, true);
+      }
     }
   }
   return report.Clean() && Finish(std::move(mix), gain, &report, out);

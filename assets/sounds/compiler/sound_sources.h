@@ -24,7 +24,7 @@ bool RenderMusic(const std::string& text, const std::string& name, Rendered* out
 // Effects last 150..1600 ms; a music loop is about 14.8 s.
 constexpr int32_t kShortestEffectMs = 150;
 constexpr int32_t kLongestEffectMs = 1600;
-constexpr int32_t kShortestLoopMs = 14000;
-constexpr int32_t kLongestLoopMs = 15600;
+constexpr int32_t kShortestLoopMs = 14600;
+constexpr int32_t kLongestLoopMs = 15000;
 
 }  // namespace soundc

@@ -128,12 +128,17 @@ void RenderLayer(const Layer& layer, std::vector<int32_t>* mix, bool wrap) {
   CurveReader envelope(layer.envelope);
   CurveReader pitch(layer.pitch);
   CurveReader cutoff(layer.cutoff);
+  CurveReader dutyCurve(layer.duty);
   const bool filtered = !layer.cutoff.empty();
-  const int64_t duty = int64_t(std::clamp(layer.duty, 1, 99)) * kOne / 100;
+  const bool noisy = layer.wave == Wave::kNoise || layer.wave == Wave::kMetal;
+  // The long register feeds back bits 0 and 1, the short one bits 0 and 6.
+  const int feedbackBit = layer.wave == Wave::kMetal ? 6 : 1;
   const uint64_t vibratoStep = PhaseStep(static_cast<uint64_t>(std::max(0, layer.vibratoRateQ16)));
+  const uint64_t pwmStep = PhaseStep(static_cast<uint64_t>(std::max(0, layer.pwmRateQ16)));
 
   uint64_t phase = 0;  // Q32 of a cycle; noise counts whole cycles above it
   uint32_t vibratoPhase = 0;
+  uint32_t pwmPhase = 0;
   uint32_t noise = layer.seed & 0x7FFF ? layer.seed & 0x7FFF : 1;
   int64_t filterState = 0;
   int32_t lastPitch = -1;
@@ -141,8 +146,11 @@ void RenderLayer(const Layer& layer, std::vector<int32_t>* mix, bool wrap) {
 
   for (int32_t i = 0; i < length; ++i) {
     int32_t p = pitch.At(i);
-    if (layer.vibratoDepth != 0) {
-      p += static_cast<int32_t>(int64_t(Sine(vibratoPhase)) * layer.vibratoDepth / 32767);
+    if (layer.vibratoDepth != 0 && i >= layer.vibratoDelay) {
+      // A held note starts steady and then begins to sing, as a player's would.
+      int64_t depth = layer.vibratoDepth;
+      if (i < 2 * layer.vibratoDelay) depth = depth * (i - layer.vibratoDelay) / layer.vibratoDelay;
+      p += static_cast<int32_t>(int64_t(Sine(vibratoPhase)) * depth / 32767);
       vibratoPhase += static_cast<uint32_t>(vibratoStep);
     }
     if (!layer.arpeggio.empty() && layer.arpeggioStep > 0) {
@@ -154,19 +162,29 @@ void RenderLayer(const Layer& layer, std::vector<int32_t>* mix, bool wrap) {
       step = PhaseStep(HzQ16FromPitch(p));
       // Tones stop just short of the highest frequency the rate can hold;
       // noise may draw a few values per sample.
-      step = std::min<uint64_t>(step, layer.wave == Wave::kNoise ? (1ull << 34) : 0x7FFFFFFFull);
+      step = std::min<uint64_t>(step, noisy ? (1ull << 34) : 0x7FFFFFFFull);
     }
 
     const int64_t t = int64_t((phase >> 16) & 0xFFFF);  // Q16 of the cycle
     const int64_t dt = int64_t(step >> 16);
     int64_t value;  // Q16, -1..1
     switch (layer.wave) {
-      case Wave::kSquare:
+      case Wave::kSquare: {
+        int64_t duty = dutyCurve.At(i);
+        if (layer.pwmDepth != 0) {
+          // A triangle sweep, so the timbre breathes evenly both ways.
+          const int64_t u = pwmPhase >> 16;
+          const int64_t swing = u < kOne / 2 ? 4 * u - kOne : 3 * kOne - 4 * u;
+          duty += (swing * layer.pwmDepth) >> 16;
+          pwmPhase += static_cast<uint32_t>(pwmStep);
+        }
+        duty = std::clamp<int64_t>(duty, kOne / 100, kOne - kOne / 100);
         // Centred on zero whatever the duty, so that the envelope does not
         // shape a thump out of the pulse's offset.
         value = (t < duty ? kOne : -kOne) + Blep(t, dt) - Blep((t - duty) & 0xFFFF, dt) +
                 (kOne - 2 * duty);
         break;
+      }
       case Wave::kSaw:
         value = 2 * t - kOne - Blep(t, dt);
         break;
@@ -177,15 +195,16 @@ void RenderLayer(const Layer& layer, std::vector<int32_t>* mix, bool wrap) {
         value = int64_t(Sine(static_cast<uint32_t>(phase))) * 2;
         break;
       case Wave::kNoise:
+      case Wave::kMetal:
       default:
         value = (noise & 1) ? kOne : -kOne;
         break;
     }
-    if (layer.wave == Wave::kNoise) {
+    if (noisy) {
       phase += step;
       while (phase >= (1ull << 32)) {
         phase -= 1ull << 32;
-        const uint32_t feedback = (noise ^ (noise >> 1)) & 1;
+        const uint32_t feedback = (noise ^ (noise >> feedbackBit)) & 1;
         noise = (noise >> 1) | (feedback << 14);
       }
     } else {

@@ -22,7 +22,9 @@ int32_t PitchFromHzQ16(uint64_t hzQ16);
 int32_t Sine(uint32_t phase);
 int32_t SamplesFromMs(int32_t ms);
 
-enum class Wave { kSquare, kTriangle, kSaw, kSine, kNoise };
+// kNoise is the long 15-bit shift register (hiss); kMetal the short one,
+// which repeats every 93 draws and so rings with a buzzy pitch.
+enum class Wave { kSquare, kTriangle, kSaw, kSine, kNoise, kMetal };
 
 // A value that moves in straight lines between points; times in samples
 // from the start of the layer. Before the first point it holds the first
@@ -39,13 +41,16 @@ struct Layer {
   Wave wave = Wave::kSquare;
   int32_t start = 0;
   int32_t volume = 100;           // percent of full scale at envelope level 100%
-  int32_t duty = 50;              // square: percent of the cycle spent high
+  Curve duty = {{0, 32768}};      // square: share of the cycle spent high, Q16
+  int32_t pwmRateQ16 = 0;         // square: the duty swings up and down at this rate, Hz * 65536
+  int32_t pwmDepth = 0;           // ... by this much either way, Q16 of a cycle
   uint32_t seed = 1;              // noise: the shift register's starting value
   Curve envelope;                 // level, Q16
   Curve pitch;                    // pitch units; noise: the rate new values are drawn at
-  Curve cutoff;                   // one-pole low-pass, Hz; empty: none
+  Curve cutoff;                   // one-pole low-pass, Hz * 65536; empty: none
   int32_t vibratoRateQ16 = 0;     // Hz * 65536
   int32_t vibratoDepth = 0;       // pitch units
+  int32_t vibratoDelay = 0;       // samples of steady pitch before the vibrato fades in
   std::vector<int32_t> arpeggio;  // semitone offsets stepped through, in order
   int32_t arpeggioStep = 0;       // samples per offset
 };
