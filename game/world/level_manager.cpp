@@ -4,8 +4,11 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/effects/effect_manager.h"
+#include "game/monsters/chicken_egg_dummy.h"
+#include "game/monsters/eye_grenadeer.h"
 #include "game/monsters/melee_monsters.h"
 #include "game/monsters/shooting_monsters.h"
+#include "game/monsters/undead_monsters.h"
 #include "game/player/player.h"
 #include "game/player/spar.h"
 #include "game/shell/game_state.h"
@@ -160,12 +163,26 @@ CGameObject* CLevelManager::CreateCreature(int id) {
       creature = new CMJoust;
       break;
     case kKindChicken:
+      creature = new CMChicken;
+      break;
     case kKindZombie:
+      creature = new CMZombie;
+      break;
     case kKindGrim:
+      creature = new CMGrim;
+      break;
     case kKindGrenadeer:
+      creature = new CMGrenadeer;
+      break;
     case kKindEye:
+      creature = new CMEye;
+      break;
     case kKindGhost:
+      creature = new CMGhost;
+      break;
     case kKindDummy:
+      creature = new CMDummy;
+      break;
     default:
       return nullptr;
   }

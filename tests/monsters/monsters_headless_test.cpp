@@ -84,7 +84,7 @@ int ObjectCount(const std::string& state, int kind) {
 }
 
 TEST(MonstersHeadlessTest, EachKindArrivesInWavesAndRunsReproducibly) {
-  for (int kind : {2, 3, 4, 5, 6, 8, 9, 10, 12, 14}) {
+  for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 22}) {
     TempDir dir;
     const GameRun first = RunGame(dir, {static_cast<uint8_t>(kind)}, 12, 400, false, 5);
     ASSERT_EQ(first.status, 0) << kind << first.errors;
@@ -116,6 +116,22 @@ TEST(MonstersHeadlessTest, AllTenKindsFightReproduciblyFrameForFrame) {
   const GameRun other = RunGame(dir, {12, 14, 3, 5}, 40, 2000, true, 9);
   ASSERT_EQ(other.status, 0) << other.errors;
   EXPECT_EQ(other.state, RunGame(dir, {12, 14, 3, 5}, 40, 2000, true, 9).state);
+}
+
+// Converting, swallowing, pulling, lasers, grenades and eggs in one arena,
+// with the dummy as everybody's target.
+TEST(MonstersHeadlessTest, TakersBombersAndTheDummyFightReproducibly) {
+  const std::vector<uint8_t> ids = {0, 1, 7, 11, 13, 15, 22, 3};
+  TempDir dir;
+  const GameRun first = RunGame(dir, ids, 60, 3000, true, 11);
+  ASSERT_EQ(first.status, 0) << first.errors;
+  EXPECT_EQ(first.state, RunGame(dir, ids, 60, 3000, true, 11).state);
+  // Faction B takes over such an arena in the end; the player has scored by
+  // then and more than one kind is still about.
+  int present = 0;
+  for (int kind : ids) present += ObjectCount(first.state, kind) > 0 ? 1 : 0;
+  EXPECT_GE(present, 2) << first.state;
+  EXPECT_NE(StateValue(first.state, "score"), "0") << first.state;
 }
 
 }  // namespace

@@ -15,7 +15,12 @@ TEST_F(MonstersNoAllocationTest, AFactionWalkingAboutDoesNotAllocate) {
   const int factions[][3] = {{kKindSoldier, kKindRocketeer, kKindJoust},
                              {kKindScorp, kKindBeav, kKindLBug},
                              {kKindLemonShark, kKindWizard, kKindBerzerker},
-                             {kKindBiter, kKindBiter, kKindBiter}};
+                             {kKindBiter, kKindBiter, kKindBiter},
+                             {kKindZombie, kKindGhost, kKindGrim},
+                             {kKindChicken, kKindScorp, kKindLBug},
+                             {kKindGrenadeer, kKindJoust, kKindSoldier},
+                             {kKindEye, kKindWizard, kKindLemonShark},
+                             {kKindDummy, kKindDummy, kKindDummy}};
   for (const auto& kinds : factions) {
     SetUp();
     GetPlayer(1);  // the beav steers toward it; it stays out of the arena
