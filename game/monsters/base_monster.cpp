@@ -80,29 +80,10 @@ void CBaseMonster::Update() {
 
 void CBaseMonster::OnCollide(CGameObject* other) {
   if (dead) return;
-  switch (other->kind) {
-    case kKindBullet:
-    case kKindRocket:
-      OnHit(other);
-      return;
-    case kKindSpit:
-      OnHit(other);
-      freezeTimer = static_cast<CSpitBullet*>(other)->freezeTime;
-      return;
-    case kKindTeleBolt: {
-      CObjectManager* objects = CObjectManager::Instance();
-      objects->FileInGrid(this, x, y, true);
-      objects->FileInGrid(this, prevX, prevY, true);
-      pendingPlacement = 1;
-      invulnerableTimer = 60;
-      objects->PlaceRandom(this, false);
-      return;
-    }
-    case kKindDisk:
-      CollectDisk(this, other);
-      return;
-    default:
-      break;
+  if (TakeShot(this, other)) return;
+  if (other->kind == kKindDisk) {
+    CollectDisk(this, other);
+    return;
   }
   if (IsFoe(other)) {
     if (IsReady()) {

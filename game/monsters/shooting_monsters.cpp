@@ -5,7 +5,6 @@
 #include "game/audio/sound_manager.h"
 #include "game/player/bullets.h"
 #include "game/player/rocket.h"
-#include "game/player/spar.h"
 #include "game/world/kinds.h"
 #include "game/world/object_manager.h"
 
@@ -259,18 +258,7 @@ void CMLBug::OnCollide(CGameObject* other) {
     if (CObjectManager::Instance()->FirstOverlap(this) == other) OnHit(other);
     return;
   }
-  if (k == kKindDisk) {
-    CollectDisk(this, other);
-    return;
-  }
-  if (IsFoe(other)) {
-    if (IsReady()) {
-      Attack(other);
-      cooldown = reload;
-    }
-  } else if (DirectionTo(other) == static_cast<int>(dir)) {
-    Reverse();
-  }
+  CBaseMonster::OnCollide(other);
 }
 
 // --- CMScorp: spit that freezes.

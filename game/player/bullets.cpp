@@ -167,3 +167,27 @@ void CSpitBullet::Reset() {
 void CSpitBullet::Draw() {
   DrawPlain();
 }
+
+bool TakeShot(CGameObject* target, CGameObject* other) {
+  switch (other->kind) {
+    case kKindBullet:
+    case kKindRocket:
+      target->OnHit(other);
+      return true;
+    case kKindSpit:
+      target->OnHit(other);
+      target->freezeTimer = static_cast<CSpitBullet*>(other)->freezeTime;
+      return true;
+    case kKindTeleBolt: {
+      CObjectManager* objects = CObjectManager::Instance();
+      objects->FileInGrid(target, target->x, target->y, true);
+      objects->FileInGrid(target, target->prevX, target->prevY, true);
+      target->pendingPlacement = 1;
+      target->invulnerableTimer = 60;
+      objects->PlaceRandom(target, false);
+      return true;
+    }
+    default:
+      return false;
+  }
+}

@@ -47,3 +47,8 @@ class CSpitBullet : public CBaseBullet {
 
   int32_t freezeTime = 90;
 };
+
+// What a shot does to the creature it strikes: bullets and rockets hit, spit
+// hits and freezes, a teleport bolt sends it to a random free cell, briefly
+// invulnerable. False, and nothing done, when `other` is no shot.
+bool TakeShot(CGameObject* target, CGameObject* other);

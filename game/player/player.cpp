@@ -282,29 +282,13 @@ void CPlayer::AlignToOpening() {
 void CPlayer::OnCollide(CGameObject* other) {
   if (other->kind == kKindDisk) CollectDisk(this, other);
   if (invulnerableTimer != 0) return;
-  switch (other->kind) {
-    case kKindBullet:
-    case kKindRocket:
-      OnHit(other);
-      break;
-    case kKindSpit:
-      OnHit(other);
-      freezeTimer = static_cast<CSpitBullet*>(other)->freezeTime;
-      break;
-    case kKindTeleBolt: {
-      CObjectManager* objects = CObjectManager::Instance();
-      objects->FileInGrid(this, x, y, true);
-      objects->FileInGrid(this, prevX, prevY, true);
-      invulnerableTimer = 60;
-      for (int i = 0; i < 4; ++i) burstColours[i] = kRespawnColours[i];
-      locatorTimer = 360;
-      pendingPlacement = 1;
-      objects->PlaceRandom(this, false);
-      break;
-    }
-    default:
-      break;
+  if (other->kind == kKindTeleBolt) {
+    // Teleported, the ship reappears as a new one does: its colours and the
+    // locator arrows.
+    for (int i = 0; i < 4; ++i) burstColours[i] = kRespawnColours[i];
+    locatorTimer = 360;
   }
+  TakeShot(this, other);
 }
 
 void CPlayer::AddScore(int32_t points) {
