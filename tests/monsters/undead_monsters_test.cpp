@@ -111,20 +111,25 @@ TEST_F(UndeadMonstersTest, ConversionNeedsAVulnerableLiveVictimAnUnfrozenZombieA
   }
 }
 
-TEST_F(UndeadMonstersTest, BerzerkerThatBlowsUpOnAToughZombieIsNotConvertedToo) {
-  // The berzerker walks into the zombie: its own attack kills it first.
-  CMZombie* zombie = Put(new CMZombie, 6, 5, 0);
-  zombie->cooldown = 0;
-  zombie->hp = 5;
-  CMBerzerker* berzerker = Put(new CMBerzerker, 5, 5, 2);
-  berzerker->cooldown = 0;
-  berzerker->disks = 2;
-  berzerker->x = berzerker->prevX = 5 * 64 + 7;  // one step short of touching
-  berzerker->Update();
-  EXPECT_TRUE(berzerker->dead);
-  EXPECT_FALSE(zombie->dead);
-  EXPECT_EQ(CountKind(kKindZombie), 1);
-  EXPECT_EQ(CountKind(kKindDisk), 2);
+TEST_F(UndeadMonstersTest, BerzerkerThatBlowsUpOnAToughTakerIsNotTakenToo) {
+  for (int32_t kind : {kKindZombie, kKindGhost}) {
+    SetUp();
+    // The berzerker walks into the taker: its own attack kills it first, and
+    // its blast leaves the taker 3 of its 5 hit points.
+    CBaseMonster* taker = static_cast<CBaseMonster*>(Put(levels->CreateCreature(kind), 6, 5, 0));
+    taker->cooldown = 0;
+    taker->hp = 5;
+    CMBerzerker* berzerker = Put(new CMBerzerker, 5, 5, 2);
+    berzerker->cooldown = 0;
+    berzerker->disks = 2;
+    berzerker->x = berzerker->prevX = 5 * 64 + 7;  // one step short of touching
+    berzerker->Update();
+    EXPECT_TRUE(berzerker->dead);
+    EXPECT_EQ(taker->hp, 3) << kind;  // one blast only
+    EXPECT_EQ(taker->disks, 0u) << kind;
+    EXPECT_EQ(CountKind(kKindZombie), kind == kKindZombie ? 1 : 0);
+    EXPECT_EQ(CountKind(kKindDisk), 2) << kind;
+  }
 }
 
 TEST_F(UndeadMonstersTest, PlayerConvertedInItsOwnMoveLosesALifeAndLeavesNoStaleFiling) {
