@@ -330,7 +330,7 @@ TEST(SynthTest, VibratoWaitsForItsDelayAndEchoesFollowSofter) {
   ASSERT_TRUE(errors.empty()) << errors[0];
   EXPECT_NEAR(440, Frequency(sung.samples, At(20), At(380)), 4);
   double lowest = 1e9, highest = 0;
-  for (int ms = 900; ms < 1480; ms += 40) {
+  for (int ms = 900; ms + 80 <= 1500; ms += 40) {
     const double hz = Frequency(sung.samples, At(ms), At(ms + 80));
     lowest = std::min(lowest, hz);
     highest = std::max(highest, hz);
