@@ -1,6 +1,3 @@
-// A small menu until the full one with its settings page and level chooser
-// arrives: the first item is always highlighted and START chooses it on
-// release, so RESUME GAME and a NEW GAME after the game over are reachable.
 #include "game/shell/menu.h"
 
 #include <cstdio>
@@ -12,66 +9,194 @@
 #include "platform/input.h"
 
 namespace {
-char newGameText[32];
+
+constexpr int kSettingsItems = 3;
+constexpr int kMusicVolumeItem = 0;
+constexpr int kSwapStereoItem = 1;
+constexpr int kDoneItem = 2;
+
+constexpr uint16_t kBarGrey = 0x8410;
+constexpr uint16_t kBarHighlighted = 0x87F0;
+constexpr uint16_t kBarPlain = 0x0500;
+constexpr uint16_t kChannelHighlighted = 0x83FF;
+constexpr uint16_t kChannelPlain = 0x001F;
+
+// Holding left or right moves the chosen level once every this many frames.
+constexpr int32_t kLevelRepeat = 15;
+
+int NewGameItem(int mode) {
+  return mode == CMenu::kPause ? 1 : 0;
 }
+
+int SettingsItem(int mode) {
+  return mode == CMenu::kGameOver ? 1 : 2;
+}
+
+uint16_t Grey(int32_t brightness) {
+  const uint32_t b = static_cast<uint32_t>(brightness);
+  return static_cast<uint16_t>((b << 11) | (b << 6) | b);
+}
+
+// A counter that runs for the whole program must not overflow into undefined
+// behaviour, however long a direction is held.
+int32_t Increment(int32_t value) {
+  return static_cast<int32_t>(static_cast<uint32_t>(value) + 1u);
+}
+
+}  // namespace
 
 CMenu* CMenu::Instance() {
   static CMenu* instance = new CMenu();
   return instance;
 }
 
-int CMenu::Run(int mode) {
-  CGameState* state = CGameState::Instance();
-  if (state->highestLevel < 1) {
-    std::snprintf(newGameText, sizeof(newGameText), "NEW GAME");
+void CMenu::ResetPulse() {
+  pulse = 31;
+  pulseStep = -1;
+}
+
+void CMenu::BuildNewGameText() {
+  if (CGameState::Instance()->highestLevel < 1) {
+    std::snprintf(newGameText, sizeof newGameText, "NEW GAME");
   } else {
-    std::snprintf(newGameText, sizeof(newGameText), "NEW GAME:LEVEL %d", chosenLevel + 1);
+    std::snprintf(newGameText, sizeof newGameText, "NEW GAME:LEVEL %d",
+                  static_cast<int>(chosenLevel) + 1);
   }
-  const char* pause[] = {"RESUME GAME", newGameText, "SETTINGS", "QUIT"};
-  const char* gameOver[] = {newGameText, "SETTINGS", "QUIT"};
-  const char* title[] = {newGameText, "RESUME TUTORIAL", "SETTINGS", "QUIT"};
-  const char* const* items = pause;
+}
+
+int CMenu::Run(int mode) {
+  if (mode != kGameOver && mode != kTitle) mode = kPause;
+  const char* const pausePage[] = {"RESUME GAME", newGameText, "SETTINGS", "QUIT"};
+  const char* const gameOverPage[] = {newGameText, "SETTINGS", "QUIT"};
+  const char* const titlePage[] = {newGameText, "RESUME TUTORIAL", "SETTINGS", "QUIT"};
+  const char* const settingsPage[] = {"MUSIC VOLUME", "SWAP STEREO", "DONE"};
+  const char* const* items = pausePage;
   int count = 4;
-  if (mode == 1) {
-    items = gameOver;
+  if (inSettings) {
+    items = settingsPage;
+    count = kSettingsItems;
+  } else if (mode == kGameOver) {
+    items = gameOverPage;
     count = 3;
-  } else if (mode == 3) {
-    items = title;
+  } else if (mode == kTitle) {
+    items = titlePage;
   }
+
+  BuildNewGameText();
 
   const int32_t s = pulse + pulseStep;
   if (static_cast<uint32_t>(s - 1) > 29) pulseStep = -pulseStep;
   pulse = s;
 
-  const CInput* input = CInput::Instance();
-  if (!buttonHeld) {
-    if (input->start) {
-      buttonHeld = 1;
-      pendingAction = 2;
-    }
-  } else if (!input->start && !input->up && !input->down && !input->select) {
-    buttonHeld = 0;
-    CSoundManager* sound = CSoundManager::Instance();
-    sound->Play(7, 256, 256, 2);
-    if (pendingAction == 2) {
-      sound->Play(5, 256, 256, 2);
-      const int chosen = selected;
-      selected = 0;
-      inSettings = 0;
-      buttonHeld = 0;
-      pulse = 31;
-      pulseStep = -1;
-      return chosen;
-    }
-  }
+  const int chosen = Navigate(mode, count);
+  if (chosen >= 0) return chosen;
 
-  const int top = (state->tutorialMode ? 180 : 120) - 8 * count;
-  const uint32_t p = static_cast<uint32_t>(pulse);
-  const uint16_t highlight = static_cast<uint16_t>(p << 11 | p << 6 | p);
+  const int top = (CGameState::Instance()->tutorialMode ? 180 : 120) - 8 * count;
+  if (!inSettings && selected == NewGameItem(mode)) ChooseLevel();
   uint16_t* buffer = CGraphics::Instance()->GetBackBuffer();
+  if (inSettings) DrawSettings(top);
+  const uint16_t highlight = Grey(pulse);
   for (int i = 0; i < count; ++i) {
-    DrawTextCentredBold(items[i], 160, top + 16 * i, i == selected ? highlight : 0xFFFF, buffer,
+    DrawTextCentredBold(items[i], 160, top + 16 * i, i == selected ? highlight : kWhite, buffer,
                         512);
   }
   return -1;
+}
+
+int CMenu::Navigate(int mode, int count) {
+  const CInput* input = CInput::Instance();
+  if (!buttonHeld) {
+    if (input->down || input->select) {
+      buttonHeld = 1;
+      pendingAction = 0;
+    } else if (input->up) {
+      pendingAction = 1;
+      buttonHeld = 1;
+    } else if (input->start) {
+      buttonHeld = 1;
+      pendingAction = 2;
+    }
+    return -1;
+  }
+  // A second button pressed while the first is held changes nothing: the
+  // armed action waits until every menu button is up.
+  if (input->down || input->up || input->start || input->select) return -1;
+
+  buttonHeld = 0;
+  CSoundManager* sound = CSoundManager::Instance();
+  sound->Play(7, 256, 256, 2);
+  if (pendingAction == 1) {
+    selected -= 1;
+    ResetPulse();
+    if (selected < 0) selected = count - 1;
+  } else if (pendingAction == 0) {
+    selected += 1;
+    ResetPulse();
+    if (selected >= count) selected = 0;
+  } else if (inSettings) {
+    if (selected == kDoneItem) {
+      inSettings = 0;
+      selected = SettingsItem(mode);
+      ResetPulse();
+    } else if (selected == kSwapStereoItem) {
+      sound->ToggleSwapStereo();
+      // Heard on the left channel only, so the user can tell which side is
+      // which after the swap.
+      sound->Play(5, 256, 0, 2);
+    }
+  } else if (selected == SettingsItem(mode)) {
+    inSettings = 1;
+    selected = 0;
+    ResetPulse();
+  } else {
+    sound->Play(5, 256, 256, 2);
+    const int result = selected;
+    // The next opening starts afresh on the first item of the mode's page.
+    selected = 0;
+    inSettings = 0;
+    buttonHeld = 0;
+    ResetPulse();
+    return result;
+  }
+  return -1;
+}
+
+void CMenu::ChooseLevel() {
+  const CInput* input = CInput::Instance();
+  const int32_t highest = CGameState::Instance()->highestLevel;
+  if (input->right) {
+    repeatCount = Increment(repeatCount);
+    if (repeatCount % kLevelRepeat == 0) {
+      chosenLevel += 1;
+      if (chosenLevel > highest) chosenLevel = highest;
+      // A level index below 0 is never offered, whatever the game state holds.
+      if (chosenLevel < 0) chosenLevel = 0;
+    }
+  }
+  if (input->left) {
+    repeatCount = Increment(repeatCount);
+    if (repeatCount % kLevelRepeat == 0) {
+      chosenLevel -= 1;
+      if (chosenLevel < 0) chosenLevel = 0;
+    }
+  }
+}
+
+void CMenu::DrawSettings(int top) {
+  CSoundManager* sound = CSoundManager::Instance();
+  const CInput* input = CInput::Instance();
+  if (selected == kMusicVolumeItem) {
+    if (input->left) sound->SetMusicVolume(sound->musicVolume - 1);
+    if (input->right) sound->SetMusicVolume(sound->musicVolume + 1);
+  }
+  uint16_t* buffer = CGraphics::Instance()->GetBackBuffer();
+  for (int row = top - 12; row >= top - 15; --row) DrawLine(128, row, 192, row, kBarGrey, buffer);
+  const uint16_t bar = selected == kMusicVolumeItem ? kBarHighlighted : kBarPlain;
+  const int end = 128 + sound->musicVolume / 4;
+  for (int row = top - 12; row >= top - 15; --row) DrawLine(128, row, end, row, bar, buffer);
+
+  const uint16_t channels = selected == kSwapStereoItem ? kChannelHighlighted : kChannelPlain;
+  const bool swapped = sound->swapStereo != 0;
+  DrawTextBold(swapped ? "R" : "L", 70, top + 10, channels, buffer, 512);
+  DrawTextBold(swapped ? "L" : "R", 237, top + 10, channels, buffer, 512);
 }

@@ -1,15 +1,28 @@
 // The game's one menu, immediate-mode: the caller draws the panel and calls
-// Run once per displayed frame; -1 means nothing has been chosen yet.
+// Run once per displayed frame; -1 means nothing has been chosen yet. The
+// pause, game-over and title menus share its settings page and its NEW GAME
+// level chooser.
 #pragma once
 
 #include <cstdint>
 
 class CMenu {
  public:
+  // The modes callers pass; the settings page is reached from each of them.
+  static constexpr int kPause = 0;
+  static constexpr int kGameOver = 1;
+  static constexpr int kTitle = 3;
+
   static CMenu* Instance();
 
   // Mode 0 pause, 1 game over, 3 title. Returns the chosen item's index or -1.
   int Run(int mode);
+
+  // The highlighted item starts bright again after every move.
+  void ResetPulse();
+
+  // "NEW GAME", or with the level chosen when a later level has been reached.
+  const char* NewGameText() const { return newGameText; }
 
   int32_t selected = 0;
   int32_t pulse = 31;
@@ -22,4 +35,12 @@ class CMenu {
 
  private:
   CMenu() = default;
+
+  void BuildNewGameText();
+  // Press arms, release acts; returns the chosen item or -1.
+  int Navigate(int mode, int count);
+  void ChooseLevel();
+  void DrawSettings(int top);
+
+  char newGameText[32] = "NEW GAME";
 };

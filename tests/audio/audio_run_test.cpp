@@ -80,10 +80,10 @@ TEST(AudioRunTest, TheSoundOfAScriptedRunIsTheSameEveryTime) {
   const std::string first = ReadFile(dir.File("first.wav"));
   ASSERT_EQ(first, ReadFile(dir.File("second.wav")));
 
-  // 760 frames of 13 ms, a 1.3 s fade-in and the device's 16384 bytes
-  // ahead: about 11 s of stereo.
-  ASSERT_GT(first.size(), 44u + 10u * 88200u);
-  EXPECT_LT(first.size(), 44u + 12u * 88200u);
+  // 15 title frames and 760 of play, 13 ms each, two 1.3 s fade-ins (title
+  // and level) and the device's 16384 bytes ahead: about 12.9 s of stereo.
+  ASSERT_GT(first.size(), 44u + 12u * 88200u);
+  EXPECT_LT(first.size(), 44u + 14u * 88200u);
   int16_t loudest = 0;
   size_t silent = 0;
   for (size_t at = 44; at + 1 < first.size(); at += 2) {

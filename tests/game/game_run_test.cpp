@@ -74,9 +74,9 @@ TEST(GameRunTest, FiveDisksCompleteTheLevelAndStartWaitsForTheNext) {
 TEST(GameRunTest, OwnShotsRoundTheRingCostALifeAndThePlayerReturns) {
   TempDir dir;
   WriteTwoMaps(dir, RingAndFieldMap);
-  // With seed 2 no disk lands in the ring, so the shots come round.
+  // With seed 3 no disk lands in the ring, so the shots come round.
   const ProgramRun run =
-      RunGame({"--dir", dir.Path(), "--seed", "2", "--input", kScripts + "game_own_shots.txt",
+      RunGame({"--dir", dir.Path(), "--seed", "3", "--input", kScripts + "game_own_shots.txt",
                "--state", dir.File("state.json")});
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string state = ReadWholeFile(dir.File("state.json"));
@@ -156,12 +156,16 @@ TEST(GameRunTest, StateSummaryHasEveryKey) {
 TEST(GameRunTest, WithoutALevelsFileTheTutorialArenaIsPlayed) {
   TempDir dir;
   const ProgramRun run =
-      RunGame({"--dir", dir.Path(), "--frames", "50", "--state", dir.File("state.json")});
+      RunGame({"--dir", dir.Path(), "--input", kScripts + "shell_title_new_game.txt", "--frames",
+               "50", "--state", dir.File("state.json")});
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string state = ReadWholeFile(dir.File("state.json"));
   EXPECT_EQ("-1", StateValue(state, "currentMap"));
-  // Two of the fifty presented frames are the black ones before play.
-  EXPECT_EQ("48", StateValue(state, "frameCount"));
+  EXPECT_EQ("0", StateValue(state, "level"));
+  EXPECT_EQ("false", StateValue(state, "tutorialMode"));
+  // Of the fifty presented frames, 18 are the title screen's (its picture and
+  // 17 polls up to NEW GAME) and two the black ones before play.
+  EXPECT_EQ("30", StateValue(state, "frameCount"));
   EXPECT_EQ("true", StateValue(StateAfter(state, "player"), "present"));
 }
 
