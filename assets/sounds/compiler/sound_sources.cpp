@@ -282,7 +282,7 @@ bool ParseArpeggio(const std::string& text, Layer* layer) {
 bool ParseLayer(const std::vector<std::string>& words, size_t i, Layer* layer, Echo* echo,
                 std::string* error) {
   if (i >= words.size() || !ParseWave(words[i], &layer->wave)) {
-    *error = "expected a wave: square, triangle, saw, sine or noise";
+    *error = "expected a wave: square, triangle, saw, sine, noise or metal";
     return false;
   }
   ++i;
@@ -430,28 +430,13 @@ struct Voice {
   int32_t decay = 0;
   int32_t sustain = kFullLevel;
   int32_t release = SamplesFromMs(20);
-  int32_t gate = 100;    // percent of the held steps before the release
-  int32_t glide = 0;     // samples to slide into a note written ~NOTE
-  int32_t drop = 0;      // pitch units each note starts above its pitch ...
-  int32_t dropTime = 0;  // ... falling to it in this many samples
-  int32_t ghost = 50;    // percent volume of a note written NOTE'
-  Echo echo;             // delay in steps
+  int32_t gate = 100;  // percent of the held steps before the release
+  int32_t glide = 0;   // samples to slide into a note written ~NOTE
+  int32_t ghost = 50;  // percent volume of a note written NOTE'
+  Echo echo;           // delay in steps
   std::vector<std::string> steps;
   int line = 0;
 };
-
-// "ST:MS".
-bool ParseDrop(const std::string& text, Voice* voice) {
-  std::string semitones, ms;
-  int32_t st = 0, time = 0;
-  if (!SplitPair(text, &semitones, &ms) || !ParseInt(semitones, &st) || st < -48 || st > 48 ||
-      !ParseInt(ms, &time) || time < 1 || time > 2000) {
-    return false;
-  }
-  voice->drop = st * kUnitsPerSemitone;
-  voice->dropTime = SamplesFromMs(time);
-  return true;
-}
 
 // Keys of a voice line after its wave.
 bool ParseVoiceKeys(const std::vector<std::string>& words, size_t i, Voice* voice,
@@ -485,8 +470,6 @@ bool ParseVoiceKeys(const std::vector<std::string>& words, size_t i, Voice* voic
     } else if (key == "glide") {
       good = good && number >= 1 && number <= 2000;
       voice->glide = SamplesFromMs(number);
-    } else if (key == "drop") {
-      good = ParseDrop(value, voice);
     } else if (key == "ghost") {
       good = good && number >= 1 && number <= 100;
       voice->ghost = number;
@@ -766,8 +749,6 @@ bool RenderMusic(const std::string& text, const std::string& name, Rendered* out
       const int32_t before = notes[(k + notes.size() - 1) % notes.size()].pitch;
       if (note.glide && voice.glide > 0) {
         layer.pitch = {{0, before}, {voice.glide, note.pitch}};
-      } else if (voice.drop != 0) {
-        layer.pitch = {{0, note.pitch + voice.drop}, {voice.dropTime, note.pitch}};
       } else {
         layer.pitch = {{0, note.pitch}};
       }
