@@ -35,15 +35,7 @@ CBaseMonster::~CBaseMonster() = default;
 
 void CBaseMonster::Update() {
   CObjectManager* objects = CObjectManager::Instance();
-  if (materialiseTimer != 0) {
-    --materialiseTimer;
-    if (materialiseTimer != 0) return;
-    if (objects->FirstOverlap(this) != nullptr) {
-      materialiseTimer = 1;
-      return;
-    }
-    objects->FileInGrid(this, x, y, false);
-  }
+  if (materialiseTimer != 0 && StillMaterialising()) return;
   if (hiddenTimer != 0) --hiddenTimer;
   if (cooldown != 0) --cooldown;
   if (turnLock != 0) --turnLock;

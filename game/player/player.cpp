@@ -98,13 +98,7 @@ void CPlayer::Update() {
     }
   }
   if (materialiseTimer != 0) {
-    --materialiseTimer;
-    if (materialiseTimer != 0) return;
-    if (objects->FirstOverlap(this) != nullptr) {
-      materialiseTimer = 1;
-      return;
-    }
-    objects->FileInGrid(this, false);
+    if (StillMaterialising()) return;
     for (uint16_t& colour : burstColours) colour = 0xF800;
   }
   if (cooldown != 0) --cooldown;

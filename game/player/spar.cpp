@@ -52,16 +52,7 @@ void CBaseSpar::Reset() {
 }
 
 void CBaseSpar::Update() {
-  if (materialiseTimer != 0) {
-    --materialiseTimer;
-    if (materialiseTimer != 0) return;
-    CObjectManager* objects = CObjectManager::Instance();
-    if (objects->FirstOverlap(this) != nullptr) {
-      materialiseTimer = 1;
-      return;
-    }
-    objects->FileInGrid(this, false);
-  }
+  if (materialiseTimer != 0 && StillMaterialising()) return;
   if (hiddenTimer != 0) --hiddenTimer;
   if (++animationTick > 10) {
     animationTick = 0;

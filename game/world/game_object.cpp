@@ -46,6 +46,18 @@ void CGameObject::Draw() {
   }
 }
 
+bool CGameObject::StillMaterialising() {
+  --materialiseTimer;
+  if (materialiseTimer != 0) return true;
+  CObjectManager* objects = CObjectManager::Instance();
+  if (objects->FirstOverlap(this) != nullptr) {
+    materialiseTimer = 1;
+    return true;
+  }
+  objects->FileInGrid(this, false);
+  return false;
+}
+
 void CGameObject::Kill(int killer) {
   DropDisks(this);
   hp = 0;

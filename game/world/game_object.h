@@ -61,4 +61,10 @@ class CGameObject {
   const Image* images[4][3] = {};
   int32_t orbitSpacing = 0;
   int32_t orbitPhase = 0;
+
+ protected:
+  // A tick of an object still materialising (materialiseTimer not zero): at
+  // zero it is filed in the grid, unless its spot is covered, when it waits a
+  // tick more. True while it is not yet in play; that tick does nothing else.
+  bool StillMaterialising();
 };
