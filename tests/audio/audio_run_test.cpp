@@ -1,17 +1,14 @@
 // game-headless as a listener meets it: the captured sound of a scripted
 // battle, and the refusal to start without a sound device.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,38 +16,15 @@
 #include "game/audio/sound_table.h"
 #include "game/world/levels_file.h"
 #include "headless/temp_dir.h"
+#include "support/headless_run.h"
 
 namespace {
 
 const std::string kGame = std::string(ZV_BINARY_DIR) + "/game-headless";
 const std::string kScripts = std::string(ZV_SOURCE_DIR) + "/tests/scripts/";
 
-int RunProgram(const std::string& program, std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int nothing = open("/dev/null", O_RDWR);
-    if (nothing < 0) _exit(127);
-    dup2(nothing, 0);
-    dup2(nothing, 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-int RunGame(std::vector<std::string> arguments) {
-  return RunProgram(kGame, std::move(arguments));
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+ProgramRun RunGame(const std::vector<std::string>& arguments) {
+  return RunProgram(kGame, arguments);
 }
 
 // A walled field with shooting and charging creatures.
@@ -74,11 +48,12 @@ TEST(AudioRunTest, TheSoundOfAScriptedRunIsTheSameEveryTime) {
   TempDir dir;
   WriteField(dir);
   for (const char* name : {"first.wav", "second.wav"}) {
-    ASSERT_EQ(0, RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
-                          kScripts + "audio_battle.txt", "--audio", dir.File(name)}));
+    const ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
+                                    kScripts + "audio_battle.txt", "--audio", dir.File(name)});
+    ASSERT_EQ(0, run.status) << run.errors;
   }
-  const std::string first = ReadFile(dir.File("first.wav"));
-  ASSERT_EQ(first, ReadFile(dir.File("second.wav")));
+  const std::string first = ReadWholeFile(dir.File("first.wav"));
+  ASSERT_EQ(first, ReadWholeFile(dir.File("second.wav")));
 
   // 15 title frames and 760 of play, 13 ms each, two 1.3 s fade-ins (title
   // and level) and the device's 16384 bytes ahead: about 12.9 s of stereo.
@@ -98,21 +73,23 @@ TEST(AudioRunTest, TheSoundOfAScriptedRunIsTheSameEveryTime) {
 TEST(AudioRunTest, WithoutASoundDeviceTheGameEndsBeforeAnyFrame) {
   TempDir dir;
   WriteField(dir);
-  EXPECT_EQ(1, RunGame({"--dir", dir.Path(), "--no-sound", "--dump", dir.File("frames"), "--frames",
-                        "100"}));
+  const ProgramRun run =
+      RunGame({"--dir", dir.Path(), "--no-sound", "--dump", dir.File("frames"), "--frames", "100"});
+  EXPECT_EQ(1, run.status) << run.errors;
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("frames")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("zentravok.cfg")));
 }
 
 TEST(AudioRunTest, ZvAssetsWritesEverySoundAsItIsBuiltIn) {
   TempDir dir;
-  ASSERT_EQ(0,
-            RunProgram(std::string(ZV_BINARY_DIR) + "/zv-assets", {"sounds", "-o", dir.File("s")}));
+  const ProgramRun run =
+      RunProgram(std::string(ZV_BINARY_DIR) + "/zv-assets", {"sounds", "-o", dir.File("s")});
+  ASSERT_EQ(0, run.status) << run.errors;
   for (int id = 0; id < kSoundCount; ++id) {
     SCOPED_TRACE(id);
     char name[32];
     std::snprintf(name, sizeof name, "/s/sound-%02d.wav", id);
-    const std::string wav = ReadFile(dir.Path() + name);
+    const std::string wav = ReadWholeFile(dir.Path() + name);
     const Sample& sound = *kSoundTable[id];
     ASSERT_EQ(44u + 2u * sound.length, wav.size());
     EXPECT_EQ("RIFF", wav.substr(0, 4));
