@@ -1,6 +1,8 @@
 #include "support/headless_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +13,8 @@
 #include <iterator>
 #include <regex>
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      std::uint64_t fileSizeLimit) {
   std::vector<std::string> words = arguments;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -27,6 +30,12 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     dup2(nothing, 0);
     dup2(nothing, 1);
     dup2(errors[1], 2);
+    if (fileSizeLimit != 0) {
+      // A write past the limit then fails with EFBIG instead of a signal.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit = {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -62,7 +71,7 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string StateValue(const std::string& json, const std::string& key) {
   std::smatch match;
-  const std::regex pattern("\"" + key + "\": ([^,}]+)");
+  const std::regex pattern("\"" + key + "\": (\\[[^\\]]*\\]|\"[^\"]*\"|[^,}]+)");
   return std::regex_search(json, match, pattern) ? match[1].str() : "<missing>";
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,16 @@ struct ProgramRun {
 };
 
 // Runs the program with input and output on /dev/null and waits for it.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// `fileSizeLimit` (bytes, 0 = none) stands in for a full disk: a write past it
+// fails instead of growing the file.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      std::uint64_t fileSizeLimit = 0);
 
 // A file's bytes as they are; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// The first value of a key in a state summary, as written; "<missing>" when
-// the key is not there.
+// The first value of a key in a state summary as written (a number, a word,
+// a quoted string or a list); "<missing>" when the key is not there.
 std::string StateValue(const std::string& json, const std::string& key);
 
 // The part of a state summary from a key on, so that keys of the same name in
