@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/audio/sound_manager.h"
+#include "game/monsters/monster_traits.h"
 #include "game/player/explosion.h"
 #include "game/player/player.h"
 #include "game/player/spar.h"
@@ -13,42 +14,13 @@
 
 namespace {
 
-struct MeleeTraits {
-  int32_t kind;
-  int32_t hp;
-  uint32_t scoreValue;
-  int32_t speed;
-  uint32_t maxSpeed;
-  uint32_t cooldown;
-  uint32_t reload;
-  uint32_t minReload;
-  uint32_t damage;
-  int32_t turnChance;
-  uint16_t colours[4];
-};
-
-void Configure(CBaseMonster* m, const MeleeTraits& t, bool facesLeft) {
-  m->kind = t.kind;
-  m->hp = t.hp;
-  m->scoreValue = t.scoreValue;
-  m->speed = t.speed;
-  m->maxSpeed = t.maxSpeed;
-  m->cooldown = t.cooldown;
-  m->reload = t.reload;
-  m->minReload = t.minReload;
-  m->damage = t.damage;
-  m->turnChance = t.turnChance;
-  m->dir = facesLeft ? 0 : static_cast<uint32_t>(rand() % 4);
-  for (int i = 0; i < 4; ++i) m->burstColours[i] = t.colours[i];
-}
-
-constexpr MeleeTraits kLemonShark = {
+constexpr MonsterTraits kLemonShark = {
     kKindLemonShark, 3, 200, 3, 5, 60, 120, 60, 1, 10, {0xFFE0, 0xFFE0, 0xAD60, 0xFFE0}};
-constexpr MeleeTraits kBiter = {
+constexpr MonsterTraits kBiter = {
     kKindBiter, 3, 600, 2, 4, 60, 120, 80, 1, 15, {0x07E0, 0x0640, 0x0640, 0x0500}};
-constexpr MeleeTraits kBeav = {
+constexpr MonsterTraits kBeav = {
     kKindBeav, 2, 100, 2, 4, 60, 100, 50, 2, 1, {0x79E0, 0x71E0, 0x7A00, 0x7BEF}};
-constexpr MeleeTraits kBerzerker = {
+constexpr MonsterTraits kBerzerker = {
     kKindBerzerker, 2, 400, 1, 2, 120, 240, 120, 2, 5, {0xFFFF, 0xFFFF, 0xFFFF, 0xFE18}};
 
 // Ranges in cells: ahead, back, each side.
@@ -102,7 +74,7 @@ void Strike(CBaseMonster* attacker, CGameObject* victim) {
 // --- CMLemonShark
 
 CMLemonShark::CMLemonShark() {
-  Configure(this, kLemonShark, false);
+  ConfigureMonster(this, kLemonShark, false);
 }
 CMLemonShark::~CMLemonShark() = default;
 void CMLemonShark::Reset() {
@@ -124,7 +96,7 @@ int CMLemonShark::Think() {
 // --- CMBiter
 
 CMBiter::CMBiter() {
-  Configure(this, kBiter, true);
+  ConfigureMonster(this, kBiter, true);
 }
 CMBiter::~CMBiter() = default;
 
@@ -162,7 +134,7 @@ int CMBiter::Think() {
 // --- CMBeav
 
 CMBeav::CMBeav() {
-  Configure(this, kBeav, false);
+  ConfigureMonster(this, kBeav, false);
 }
 CMBeav::~CMBeav() = default;
 void CMBeav::Reset() {
@@ -187,7 +159,7 @@ int CMBeav::Think() {
 // --- CMBerzerker
 
 CMBerzerker::CMBerzerker() {
-  Configure(this, kBerzerker, false);
+  ConfigureMonster(this, kBerzerker, false);
   boostTimer = 0;
   const int32_t level = levelManager->level;
   if (level > 19) {

@@ -3,40 +3,13 @@
 #include <cstdlib>
 
 #include "game/audio/sound_manager.h"
+#include "game/monsters/monster_traits.h"
 #include "game/player/bullets.h"
 #include "game/player/rocket.h"
 #include "game/world/kinds.h"
 #include "game/world/object_manager.h"
 
 namespace {
-
-struct ShooterTraits {
-  int32_t kind;
-  int32_t hp;
-  uint32_t scoreValue;
-  int32_t speed;
-  uint32_t maxSpeed;
-  uint32_t reload;
-  uint32_t minReload;
-  int32_t turnChance;
-  uint16_t colours[4];
-};
-
-// Sets a shooter's constants. The constructor's second facing draw comes
-// after the constants, as with every kind.
-void Configure(CBaseMonster* m, const ShooterTraits& t, bool facesLeft) {
-  m->kind = t.kind;
-  m->hp = t.hp;
-  m->scoreValue = t.scoreValue;
-  m->speed = t.speed;
-  m->maxSpeed = t.maxSpeed;
-  m->cooldown = 60;
-  m->reload = t.reload;
-  m->minReload = t.minReload;
-  m->turnChance = t.turnChance;
-  m->dir = facesLeft ? 0 : static_cast<uint32_t>(rand() % 4);
-  for (int i = 0; i < 4; ++i) m->burstColours[i] = t.colours[i];
-}
 
 // Ranges in cells, in the order the shooters look: ahead, back, right, left.
 struct Ranges {
@@ -103,18 +76,18 @@ void PutShotBack(CGameObject* shot) {
   if (filed) objects->FileInGrid(shot, shot->x, shot->y, false);
 }
 
-constexpr ShooterTraits kSoldier = {
-    kKindSoldier, 2, 150, 1, 2, 240, 40, 5, {0x7BE0, 0xC618, 0xF5A8, 0x7BE0}};
-constexpr ShooterTraits kJoust = {
-    kKindJoust, 3, 1000, 3, 5, 40, 30, 10, {0x07E0, 0x07E0, 0x03EF, 0x03EF}};
-constexpr ShooterTraits kRocketeer = {
-    kKindRocketeer, 2, 350, 2, 4, 240, 120, 15, {0x085F, 0x7BFF, 0xBDD7, 0xF608}};
-constexpr ShooterTraits kLBug = {
-    kKindLBug, 2, 1000, 1, 3, 120, 80, 10, {0xF800, 0xF800, 0x0640, 0xA800}};
-constexpr ShooterTraits kScorp = {
-    kKindScorp, 1, 350, 2, 3, 180, 90, 5, {0xFB2E, 0xFB2E, 0x843F, 0xB596}};
-constexpr ShooterTraits kWizard = {
-    kKindWizard, 1, 350, 2, 3, 120, 60, 5, {0x7BEF, 0x001F, 0xC618, 0x7BEF}};
+constexpr MonsterTraits kSoldier = {
+    kKindSoldier, 2, 150, 1, 2, 60, 240, 40, 0, 5, {0x7BE0, 0xC618, 0xF5A8, 0x7BE0}};
+constexpr MonsterTraits kJoust = {
+    kKindJoust, 3, 1000, 3, 5, 60, 40, 30, 0, 10, {0x07E0, 0x07E0, 0x03EF, 0x03EF}};
+constexpr MonsterTraits kRocketeer = {
+    kKindRocketeer, 2, 350, 2, 4, 60, 240, 120, 0, 15, {0x085F, 0x7BFF, 0xBDD7, 0xF608}};
+constexpr MonsterTraits kLBug = {
+    kKindLBug, 2, 1000, 1, 3, 60, 120, 80, 0, 10, {0xF800, 0xF800, 0x0640, 0xA800}};
+constexpr MonsterTraits kScorp = {
+    kKindScorp, 1, 350, 2, 3, 60, 180, 90, 0, 5, {0xFB2E, 0xFB2E, 0x843F, 0xB596}};
+constexpr MonsterTraits kWizard = {
+    kKindWizard, 1, 350, 2, 3, 60, 120, 60, 0, 5, {0x7BEF, 0x001F, 0xC618, 0x7BEF}};
 
 constexpr Ranges kSoldierRanges = {{8, 8, 8, 8}};
 constexpr Ranges kJoustRanges = {{20, 20, 20, 20}};
@@ -128,7 +101,7 @@ constexpr Ranges kWizardRanges = {{15, 15, 8, 8}};
 // --- CMSoldier: slow bullets, short sight.
 
 CMSoldier::CMSoldier() {
-  Configure(this, kSoldier, false);
+  ConfigureMonster(this, kSoldier, false);
 }
 CMSoldier::~CMSoldier() = default;
 void CMSoldier::Reset() {
@@ -154,7 +127,7 @@ void CMSoldier::Fire(uint32_t direction) {
 // --- CMJoust: fast bullets, long sight, goes after disks.
 
 CMJoust::CMJoust() {
-  Configure(this, kJoust, false);
+  ConfigureMonster(this, kJoust, false);
 }
 CMJoust::~CMJoust() = default;
 void CMJoust::Reset() {
@@ -187,7 +160,7 @@ void CMJoust::Fire(uint32_t direction) {
 // --- CMRocketeer: rockets, never at a foe within two cells.
 
 CMRocketeer::CMRocketeer() {
-  Configure(this, kRocketeer, false);
+  ConfigureMonster(this, kRocketeer, false);
 }
 CMRocketeer::~CMRocketeer() = default;
 void CMRocketeer::Reset() {
@@ -217,7 +190,7 @@ void CMRocketeer::Fire(uint32_t direction) {
 // --- CMLBug: bullets; armour everywhere but its face.
 
 CMLBug::CMLBug() {
-  Configure(this, kLBug, true);
+  ConfigureMonster(this, kLBug, true);
 }
 CMLBug::~CMLBug() = default;
 void CMLBug::Reset() {
@@ -264,7 +237,7 @@ void CMLBug::OnCollide(CGameObject* other) {
 // --- CMScorp: spit that freezes.
 
 CMScorp::CMScorp() {
-  Configure(this, kScorp, false);
+  ConfigureMonster(this, kScorp, false);
 }
 CMScorp::~CMScorp() = default;
 void CMScorp::Reset() {
@@ -291,7 +264,7 @@ void CMScorp::Fire(uint32_t direction) {
 // --- CMWizard: teleport bolts.
 
 CMWizard::CMWizard() {
-  Configure(this, kWizard, false);
+  ConfigureMonster(this, kWizard, false);
 }
 CMWizard::~CMWizard() = default;
 void CMWizard::Reset() {
