@@ -4,7 +4,6 @@
 //
 // The output is written beside its final name and renamed into place, so a
 // failed run never leaves a half-written source for the build to pick up.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,29 +12,17 @@
 
 #include "assets/compiler/image_manifest.h"
 #include "assets/compiler/image_table_writer.h"
+#include "platform/safe_file.h"
 
 namespace {
+
+bool WriteText(const std::string& path, const std::string& text) {
+  return WriteFileSafely(path.c_str(), text.data(), text.size());
+}
 
 int Usage() {
   std::fprintf(stderr, "usage: zv-assetc images MANIFEST -o OUTPUT.cpp\n");
   return 2;
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
 }
 
 int CompileImages(const std::string& manifest, const std::string& output) {
@@ -49,7 +36,7 @@ int CompileImages(const std::string& manifest, const std::string& output) {
   }
   const size_t slash = manifest.rfind('/');
   const std::string origin = slash == std::string::npos ? manifest : manifest.substr(slash + 1);
-  if (!WriteTextFile(output, ImageTableSource(images, origin))) {
+  if (!WriteText(output, ImageTableSource(images, origin))) {
     std::fprintf(stderr, "zv-assetc: cannot write %s\n", output.c_str());
     return 1;
   }

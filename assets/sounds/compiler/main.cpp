@@ -5,8 +5,6 @@
 //
 // A file whose contents did not change is left alone, so the build
 // recompiles only the sounds that were edited.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +16,7 @@
 
 #include "assets/sounds/compiler/sound_sources.h"
 #include "assets/sounds/compiler/synth.h"
+#include "platform/safe_file.h"
 
 namespace {
 
@@ -115,21 +114,7 @@ std::string TableSource() {
 bool WriteIfChanged(const std::string& path, const std::string& text) {
   std::string old;
   if (ReadText(path, &old) && old == text) return true;
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  fchmod(fd, 0644);  // an ordinary source file, not a private one
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return WriteFileSafely(path.c_str(), text.data(), text.size());
 }
 
 }  // namespace
