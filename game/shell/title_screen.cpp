@@ -16,6 +16,7 @@
 #include "game/player/spar.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
+#include "game/world/kinds.h"
 #include "game/world/game_object.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kTitlePicture = 4;
 constexpr int kTitleMusic = 1;
-constexpr int kDummy = 22;
 constexpr uint16_t kCaptionColour = 0xFFF4;
 constexpr uint16_t kVersionColour = 0x528A;
 constexpr char kVersion[] = "V1.21";
@@ -123,19 +123,19 @@ void RunStepAction(int step) {
       break;
     }
     case 2:
-      PlaceCreature(kDummy, 2112, 1472);
+      PlaceCreature(kKindDummy, 2112, 1472);
       break;
     case 3:
       PlaceDisk(0, 640, 1408);
       break;
     case 4:
       PlaceDisk(0, 1920, 1600);
-      PlaceCreature(kDummy, 2304, 1344);
-      PlaceCreature(kDummy, 2304, 1600);
+      PlaceCreature(kKindDummy, 2304, 1344);
+      PlaceCreature(kKindDummy, 2304, 1600);
       break;
     case 5:
       PlaceDisk(1, 1792, 1600);
-      PlaceCreature(kDummy, 2304, 1600);
+      PlaceCreature(kKindDummy, 2304, 1600);
       break;
     case 6: {
       const int r = rand() % 10;
