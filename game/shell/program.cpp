@@ -67,9 +67,20 @@ void WriteGameState(std::FILE* out) {
     std::fprintf(out, "{\"present\": false}");
   }
   std::fprintf(out,
-               ", \"settings\": {\"soundVolume\": %d, \"musicVolume\": %d, \"swapStereo\": %d}}\n",
+               ", \"settings\": {\"soundVolume\": %d, \"musicVolume\": %d, \"swapStereo\": %d}",
                static_cast<int>(sound->soundVolume), static_cast<int>(sound->musicVolume),
                static_cast<int>(sound->swapStereo));
+  // For long unattended runs: whether the grid agrees with the list.
+  int listed = 0;
+  for (const CGameObject* object : objects->Objects()) {
+    if (object != nullptr) ++listed;
+  }
+  const GridCheck grid = objects->CheckGrid();
+  std::fprintf(out,
+               ", \"objectCount\": %d, \"gridConsistent\": %s, \"gridFaults\": {\"stray\": %d, "
+               "\"stale\": %d, \"missing\": %d, \"outsideArena\": %d}, \"unfiled\": %d}\n",
+               listed, Bool(grid.Consistent()), grid.strayEntries, grid.staleEntries,
+               grid.missingEntries, grid.outsideArena, grid.unfiled);
 }
 
 const ProgramInfo kGame = {ProgramKind::Game, "game", "Zentravok", GameMain, WriteGameState};

@@ -1,6 +1,7 @@
 #include "game/world/object_manager.h"
 
 #include <cstdlib>
+#include <unordered_set>
 
 #include "game/audio/sound_manager.h"
 #include "game/effects/particle_system.h"
@@ -329,4 +330,51 @@ void CObjectManager::Compact() {
   }
   objects.resize(kept);
   holes = false;
+}
+
+GridCheck CObjectManager::CheckGrid() const {
+  GridCheck check;
+  // Membership only, so the result never depends on where objects live.
+  std::unordered_set<const CGameObject*> listed, filed;
+  for (const CGameObject* object : objects) {
+    if (object != nullptr) listed.insert(object);
+  }
+  auto active = [](const CGameObject* object) {
+    return !object->dead && !object->pendingPlacement && object->materialiseTimer == 0;
+  };
+  for (int c = 0; c < kColumns; ++c) {
+    for (int r = 0; r < kRows; ++r) {
+      for (const CGameObject* entry : grid[c][r]) {
+        // An entry not in the list may be gone: it is never looked into.
+        if (listed.count(entry) == 0 || !active(entry)) {
+          ++check.strayEntries;
+          continue;
+        }
+        filed.insert(entry);
+        GridCell cells[4];
+        const int n = CoveredCells(entry->x, entry->y, cells);
+        bool covered = false;
+        for (int i = 0; i < n; ++i) covered |= cells[i].column == c && cells[i].row == r;
+        if (!covered) ++check.staleEntries;
+      }
+    }
+  }
+  for (const CGameObject* object : listed) {
+    if (object->dead) continue;
+    if (object->x < 0 || object->y < 0 || (object->x >> 6) >= kColumns ||
+        (object->y >> 6) >= kRows) {
+      ++check.outsideArena;
+    }
+    if (!active(object)) continue;
+    if (filed.count(object) == 0) {
+      ++check.unfiled;
+      continue;
+    }
+    GridCell cells[4];
+    const int n = CoveredCells(object->x, object->y, cells);
+    for (int i = 0; i < n; ++i) {
+      if (!grid[cells[i].column][cells[i].row].Contains(object)) ++check.missingEntries;
+    }
+  }
+  return check;
 }

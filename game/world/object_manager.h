@@ -10,6 +10,22 @@
 
 class CGameObject;
 
+// What a check of the list against the grid found. The grid is consistent
+// when it holds only live, active objects of the list, each under exactly the
+// cells its position covers, and every live object stands inside the arena.
+// An active object filed nowhere is no fault: grenades are never filed, and
+// new shots and converted zombies enter the grid on their first move.
+struct GridCheck {
+  int strayEntries = 0;    // cell entries that are no live, active object of the list
+  int staleEntries = 0;    // entries under a cell the object's position does not cover
+  int missingEntries = 0;  // covered cells lacking an object that is filed elsewhere
+  int outsideArena = 0;    // live objects of the list whose cell is not in the arena
+  int unfiled = 0;         // live, active objects filed nowhere (not a fault)
+  bool Consistent() const {
+    return strayEntries == 0 && staleEntries == 0 && missingEntries == 0 && outsideArena == 0;
+  }
+};
+
 struct GridCell {
   int column;
   int row;
@@ -49,6 +65,8 @@ class CObjectManager {
   // for which no place is found is destroyed. Returns whether it was added.
   bool PlaceNear(int column, int row, int radius, CGameObject* object);
   void KillAll(bool keepDisks);
+  // Only reads: for tests, the headless state and long unattended runs.
+  GridCheck CheckGrid() const;
 
   // Objects in the list, in list order (entries of objects removed during
   // the running pass are null until the pass ends).
