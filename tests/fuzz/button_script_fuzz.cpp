@@ -3,17 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/button_names.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/backends/headless/button_script.h"
 
 namespace {
 
-const char* const kNames[] = {"UP",     "DOWN", "LEFT", "RIGHT", "UPLEFT", "UPRIGHT",
-                              "DOWNLEFT", "DOWNRIGHT", "A", "B", "X", "Y",
-                              "L",      "R",    "START", "SELECT", "VOLUP", "VOLDOWN"};
-
 const char* NameOf(int bit) {
-  for (const char* name : kNames) {
+  for (const char* name : kButtonNames) {
     if (headless::ButtonBitByName(name) == bit) return name;
   }
   return nullptr;

@@ -20,9 +20,11 @@ constexpr uint64_t kFrames = 300;
 void CheckEditor() {
   const EditorState& state = TheEditorState();
   FUZZ_CHECK(state.MapCount() <= kMaxMaps, "more maps than a file holds");
-  FUZZ_CHECK(state.MapCount() == 0 || (state.currentMap >= 0 && state.currentMap < state.MapCount()),
-             "the current map is not in the list");
-  FUZZ_CHECK(state.cursorColumn >= 0 && state.cursorColumn < kMapColumns, "cursor column out of range");
+  FUZZ_CHECK(
+      state.MapCount() == 0 || (state.currentMap >= 0 && state.currentMap < state.MapCount()),
+      "the current map is not in the list");
+  FUZZ_CHECK(state.cursorColumn >= 0 && state.cursorColumn < kMapColumns,
+             "cursor column out of range");
   FUZZ_CHECK(state.cursorRow >= 0 && state.cursorRow < kCursorRows, "cursor row out of range");
   FUZZ_CHECK(state.wallKind >= 1 && state.wallKind <= 4, "no wall kind chosen");
   for (const auto& map : state.maps) FUZZ_CHECK(map != nullptr, "a missing map in the list");
@@ -32,8 +34,9 @@ void CheckEditor() {
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                    std::istreambuf_iterator<char>());
   const ProgramRun& run = CurrentRun();
-  const bool asGiven = run.mapsData != nullptr && bytes.size() == run.mapsSize &&
-                       (bytes.empty() || std::memcmp(bytes.data(), run.mapsData, bytes.size()) == 0);
+  const bool asGiven =
+      run.mapsData != nullptr && bytes.size() == run.mapsSize &&
+      (bytes.empty() || std::memcmp(bytes.data(), run.mapsData, bytes.size()) == 0);
   if (!asGiven && !bytes.empty()) {
     FUZZ_CHECK(bytes.size() == 1 + size_t(bytes[0]) * kMapRecordBytes,
                "a saved levels file is not whole");

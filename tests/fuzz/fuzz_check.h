@@ -11,13 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 
-#define FUZZ_CHECK(condition, what)                                                  \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
-      std::fprintf(stderr, "fuzz property failed at %s:%d: %s\n", __FILE__, __LINE__, \
-                   what);                                                            \
-      std::abort();                                                                  \
-    }                                                                                \
+#define FUZZ_CHECK(condition, what)                                                          \
+  do {                                                                                       \
+    if (!(condition)) {                                                                      \
+      std::fprintf(stderr, "fuzz property failed at %s:%d: %s\n", __FILE__, __LINE__, what); \
+      std::abort();                                                                          \
+    }                                                                                        \
   } while (0)
 
 // A fresh directory of this process for the files a target hands to the code

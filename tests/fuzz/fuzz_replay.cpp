@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   LLVMFuzzerInitialize(&argc, &argv);
   for (size_t i = 0; i < inputs.size(); ++i) {
     std::fprintf(stderr, "%s\n", inputs[i].c_str());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(contents[i].data()), contents[i].size());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(contents[i].data()),
+                           contents[i].size());
   }
   std::fprintf(stderr, "%zu inputs passed\n", inputs.size());
   return 0;

@@ -34,7 +34,8 @@ void CheckGame() {
 
   const CLevelManager* levels = CLevelManager::Instance();
   if (levels->maps != nullptr) {
-    FUZZ_CHECK(levels->maps->size() <= static_cast<size_t>(kMaxMaps), "more maps than a file holds");
+    FUZZ_CHECK(levels->maps->size() <= static_cast<size_t>(kMaxMaps),
+               "more maps than a file holds");
   }
   // Given (16 bytes) or written at QUIT, the settings file is a whole record.
   struct stat info;

@@ -9,8 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
+#include "fuzz/button_names.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/backends/headless/button_script.h"
 #include "platform/backends/headless/headless_run.h"
@@ -25,10 +27,6 @@ __attribute__((weak)) int __lsan_do_recoverable_leak_check();
 }
 
 namespace {
-
-const char* const kButtonNames[] = {"UP",   "DOWN",   "LEFT",  "RIGHT",  "UPLEFT", "UPRIGHT",
-                                    "DOWNLEFT", "DOWNRIGHT", "A", "B", "X",      "Y",
-                                    "L",    "R",      "START", "SELECT", "VOLUP",  "VOLDOWN"};
 
 // START's release opens the title menu and START chooses NEW GAME.
 const uint8_t kSkipTitle[][2] = {{10, 0}, {2, 1}, {2, 0}, {2, 1}, {1, 0}};
@@ -82,7 +80,7 @@ void StepFrom(const uint8_t* at, std::vector<headless::ButtonStep>* steps) {
   headless::ButtonStep step;
   step.count = at[0];
   const uint32_t buttons = at[1] | (at[2] << 8) | (at[3] << 16);
-  for (int i = 0; i < 18; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(kButtonNames)); ++i) {
     if (buttons & (1u << i)) step.bits.push_back(headless::ButtonBitByName(kButtonNames[i]));
   }
   steps->push_back(step);

@@ -320,3 +320,56 @@ TEST_F(ObjectManagerTest, PlaceNearDrawsXThenYAndWrapsIntoTheArena) {
 }
 
 }  // namespace
+
+// The check long unattended runs rely on: each way the list and the grid can
+// disagree is counted as what it is, and the states the rules allow are not.
+TEST_F(ObjectManagerTest, GridCheckTellsEachDisagreementFromAllowedStates) {
+  CObjectManager* manager = CObjectManager::Instance();
+  struct Case {
+    const char* what;
+    std::function<void(CObjectManager*, TestObject*)> change;
+    int stray, stale, missing, outside, unfiled;
+  };
+  TestObject stranger(2, 200, 200);
+  const Case cases[] = {
+      {"filed where it stands", [](CObjectManager*, TestObject*) {}, 0, 0, 0, 0, 0},
+      {"pending, not filed",
+       [](CObjectManager* m, TestObject* o) {
+         m->FileInGrid(o, true);
+         o->pendingPlacement = 1;
+       },
+       0, 0, 0, 0, 0},
+      {"active, filed nowhere yet",
+       [](CObjectManager* m, TestObject* o) { m->FileInGrid(o, true); }, 0, 0, 0, 0, 1},
+      {"moved a cell without refiling", [](CObjectManager*, TestObject* o) { o->x += 128; }, 0, 2,
+       2, 0, 0},
+      {"dead but still filed", [](CObjectManager*, TestObject* o) { o->dead = 1; }, 2, 0, 0, 0, 0},
+      {"filed but not in the list",
+       [&stranger](CObjectManager* m, TestObject*) { m->FileInGrid(&stranger, false); }, 1, 0, 0, 0,
+       0},
+      {"taken out of one of its cells",
+       [](CObjectManager* m, TestObject* o) { m->FileInGrid(o, o->x - 32, o->y, true); }, 0, 0, 1,
+       0, 0},
+      {"standing beyond the last column",
+       [](CObjectManager* m, TestObject* o) {
+         m->FileInGrid(o, true);
+         o->SetPixel(320, 40);
+         m->FileInGrid(o, false);
+       },
+       0, 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->Clear(true);
+    TestObject* object = AddActive(100, 40);  // covers columns 12 and 13
+    c.change(manager, object);
+    const GridCheck check = manager->CheckGrid();
+    EXPECT_EQ(check.strayEntries, c.stray);
+    EXPECT_EQ(check.staleEntries, c.stale);
+    EXPECT_EQ(check.missingEntries, c.missing);
+    EXPECT_EQ(check.outsideArena, c.outside);
+    EXPECT_EQ(check.unfiled, c.unfiled);
+    EXPECT_EQ(check.Consistent(), c.stray + c.stale + c.missing + c.outside == 0);
+    manager->FileInGrid(&stranger, true);
+  }
+}
