@@ -139,7 +139,9 @@ TEST(GameRunTest, StateSummaryHasEveryKey) {
                           "settings",
                           "soundVolume",
                           "musicVolume",
-                          "swapStereo"}) {
+                          "swapStereo",
+                          "objectCount",
+                          "gridConsistent"}) {
     EXPECT_NE(state.find(std::string("\"") + key + "\": "), std::string::npos) << key;
   }
   EXPECT_EQ("\"game\"", StateValue(state, "program"));
@@ -151,6 +153,8 @@ TEST(GameRunTest, StateSummaryHasEveryKey) {
   EXPECT_EQ("128", StateValue(state, "soundVolume"));
   EXPECT_EQ("256", StateValue(state, "musicVolume"));
   EXPECT_EQ("0", StateValue(state, "swapStereo"));
+  EXPECT_EQ("7", StateValue(state, "objectCount"));
+  EXPECT_EQ("true", StateValue(state, "gridConsistent"));
 }
 
 TEST(GameRunTest, WithoutALevelsFileTheTutorialArenaIsPlayed) {
