@@ -100,8 +100,10 @@ void EditorMenu::Draw(int kind, uint16_t* buffer) const {
     DrawTextCentred(Item(kind, i), 160, y, colour, buffer, 512);
     DrawTextCentred(Item(kind, i), 161, y, colour, buffer, 512);
   }
-  if (message[0] != '\0') {
-    DrawPanel(160, 160, 240, 13, kPanelEdge, kPanelFill, buffer);
-    DrawTextCentred(message, 160, 160, kMessageColour, buffer, 256);
-  }
+  if (message[0] != '\0') DrawMessage(message, buffer);
+}
+
+void EditorMenu::DrawMessage(const char* text, uint16_t* buffer) {
+  DrawPanel(160, 160, 240, 13, kPanelEdge, kPanelFill, buffer);
+  DrawTextCentred(text, 160, 160, kMessageColour, buffer, 256);
 }

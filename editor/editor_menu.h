@@ -25,6 +25,8 @@ class EditorMenu {
   int Run(int kind, const CInput& input, uint16_t* buffer);
   void SetMessage(const char* text);
   void Reset();
+  // The panel of the line under the menu.
+  static void DrawMessage(const char* text, uint16_t* buffer);
 
   const char* Message() const { return message; }
   int Selected() const { return selected; }
