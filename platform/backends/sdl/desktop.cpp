@@ -121,6 +121,10 @@ bool DesktopOpen() {
   return window != nullptr;
 }
 
+SDL_Window* DesktopWindow() {
+  return window;
+}
+
 void CloseWindow() {
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
