@@ -7,21 +7,10 @@ constexpr int kPictures[kEditorCreatureKinds] = {34, 50, 5,  42, 97, 57, 21, 17,
 constexpr int kDummyId = 22;
 constexpr int kDummyPicture = 56;
 
-// In the built-in font, which has capitals only.
-constexpr const char* kNames[kEditorCreatureKinds] = {
-    "CHICKEN",   "ZOMBIE",    "SOLDIER", "LEMON SHARK", "SCORP", "BEAV", "WIZARD", "GRIM",
-    "ROCKETEER", "BERZERKER", "BITER",   "GRENADEER",   "LBUG",  "EYE",  "JOUST",  "GHOST"};
-
 }  // namespace
 
 int CreaturePicture(int id) {
   if (id >= 0 && id < kEditorCreatureKinds) return kPictures[id];
   if (id == kDummyId) return kDummyPicture;
   return kUnknownCreaturePicture;
-}
-
-const char* CreatureName(int id) {
-  if (id >= 0 && id < kEditorCreatureKinds) return kNames[id];
-  if (id == kDummyId) return "DUMMY";
-  return nullptr;
 }

@@ -9,7 +9,3 @@ constexpr int kUnknownCreaturePicture = -1;
 // Id 22 (the tutorial's dummy) is known to the game but not offered; any
 // other id gets kUnknownCreaturePicture, so a filled slot never looks empty.
 int CreaturePicture(int id);
-
-// The name of a creature id as the desktop shows it, or null for an id the
-// game does not know.
-const char* CreatureName(int id);

@@ -1,14 +1,15 @@
 #include "editor/editor_seam.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "editor/creature_picker.h"
-#include "editor/creature_pictures.h"
 #include "editor/editor_menu.h"
 #include "editor/map_list.h"
 #include "editor/map_tools.h"
 #include "editor/toolbar.h"
+#include "game/world/creature_names.h"
 #include "platform/draw.h"
 #include "platform/hardware.h"
 #include "platform/levels_path.h"
@@ -192,22 +193,32 @@ std::vector<uint8_t> EditorSeam::UnsavedFile() const {
   return EncodeEditedMaps(state);
 }
 
+void EditorSeam::SetLabel(int creatureId) {
+  const char* name = CreatureName(creatureId);
+  if (name == nullptr) return;
+  std::size_t i = 0;
+  for (; name[i] != '\0' && i + 1 < sizeof label; ++i) {
+    label[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  }
+  label[i] = '\0';
+}
+
 void EditorSeam::FrameDrawn() {
-  label = nullptr;
+  label[0] = '\0';
   labelInPicker = false;
   if (Picking()) {
-    label = CreatureName(kPickerGrid[state.pickerRow][state.pickerColumn]);
+    SetLabel(kPickerGrid[state.pickerRow][state.pickerColumn]);
     labelInPicker = true;
   } else if (Editing() && state.cursorRow == kToolbarRow) {
     const int slot = SlotUnderCursor(state);
     if (slot >= 0 && slot < kCreatureSlots && state.slotIds[slot] != kEmptySlot) {
-      label = CreatureName(state.slotIds[slot]);
+      SetLabel(state.slotIds[slot]);
     }
   }
 }
 
 void EditorSeam::DrawOverlay(uint16_t* frame) {
-  if (label != nullptr) {
+  if (label[0] != '\0') {
     if (labelInPicker) {
       DrawPanel(168, 164, 150, 13, kPanelEdge, kPanelFill, frame);
       DrawTextCentred(label, 168, 164, kLabelColour, frame, 256);

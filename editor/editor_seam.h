@@ -29,7 +29,7 @@ class EditorSeam : public CEditingSeam {
 
   // What the overlay names: the creature under the picker's highlight, or in
   // the slot whose help box shows; null for none.
-  const char* Label() const { return label; }
+  const char* Label() const { return label[0] != '\0' ? label : nullptr; }
   bool LabelInPicker() const { return labelInPicker; }
 
  private:
@@ -39,13 +39,14 @@ class EditorSeam : public CEditingSeam {
   bool Editing() const;
   bool Picking() const;
   void PaintAlong(int column, int row);
+  void SetLabel(int creatureId);
 
   EditorState& state;
   Drag drag = Drag::None;
   bool dragRight = false;
   int dragColumn = 0;  // the cell the stroke last painted, or the item pressed
   int dragRow = 0;
-  const char* label = nullptr;
+  char label[16] = {};  // in capitals, as the built-in font has them
   bool labelInPicker = false;
   const char* notice = nullptr;
   int noticeFrames = 0;

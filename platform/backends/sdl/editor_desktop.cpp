@@ -159,8 +159,8 @@ void EndIfSignalled() {
     std::string error;
     const std::string kept = WriteRecoveryFile(LevelsFile(), seam->UnsavedFile(), &error);
     if (!kept.empty()) {
-      std::fprintf(stderr, "%s: ended by %s; the unsaved maps are in %s (%s is as last saved)\n",
-                   name, SignalName(number), kept.c_str(), LevelsFile());
+      std::fprintf(stderr, "%s: ended by %s; unsaved maps kept in %s, %s left as it was\n", name,
+                   SignalName(number), kept.c_str(), LevelsFile());
     } else {
       std::fprintf(stderr, "%s: ended by %s; the unsaved maps could not be kept: %s\n", name,
                    SignalName(number), error.c_str());
