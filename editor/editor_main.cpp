@@ -20,24 +20,11 @@
 namespace {
 
 constexpr uint32_t kFramePeriod = 130;  // 13.0 ms
+
 void RunMenu(const CInput& input, EditorState& state) {
-  EditorMenu* menu = EditorMenu::Instance();
-  switch (menu->Run(state.menuKind, input, CGraphics::Instance()->GetBackBuffer())) {
-    case kMenuSave:
-      // A failed save must never look like a successful one; the old file
-      // is still there.
-      menu->SetMessage(SaveMessage(SaveEditedMaps(state, LevelsFile())));
-      break;
-    case kMenuExit:
-      state.quit = true;
-      break;
-    case kMenuResume:
-      state.menuOpen = false;
-      if (state.menuKind == kLoadFailedMenu) state.quit = true;
-      break;
-    default:
-      break;
-  }
+  const int choice =
+      EditorMenu::Instance()->Run(state.menuKind, input, CGraphics::Instance()->GetBackBuffer());
+  ActOnMenuChoice(state, choice);
 }
 
 void Edit(const CInput& input, EditorState& state) {
@@ -65,6 +52,26 @@ void Edit(const CInput& input, EditorState& state) {
 }
 
 }  // namespace
+
+void ActOnMenuChoice(EditorState& state, int choice) {
+  EditorMenu* menu = EditorMenu::Instance();
+  switch (choice) {
+    case kMenuSave:
+      // A failed save must never look like a successful one; the old file
+      // is still there.
+      menu->SetMessage(SaveMessage(SaveEditedMaps(state, LevelsFile())));
+      break;
+    case kMenuExit:
+      state.quit = true;
+      break;
+    case kMenuResume:
+      state.menuOpen = false;
+      if (state.menuKind == kLoadFailedMenu) state.quit = true;
+      break;
+    default:
+      break;
+  }
+}
 
 bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing) {
   if (!LoadMaps(state.maps, fileName)) {

@@ -17,6 +17,8 @@ bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing = 
 
 // One frame's reaction to the buttons; draws the menu while it is open.
 void HandleInput(const CInput& input, EditorState& state);
+// What the menu's item does once chosen (kMenuNothing: nothing).
+void ActOnMenuChoice(EditorState& state, int choice);
 
 // The desktop window's close button: with nothing unsaved it leaves; else
 // the first opens the menu with a warning, so the maps can still be saved,

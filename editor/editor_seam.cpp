@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor/creature_picker.h"
+#include "editor/editor_main.h"
 #include "editor/editor_menu.h"
 #include "editor/map_list.h"
 #include "editor/map_tools.h"
@@ -86,7 +87,10 @@ void EditorSeam::PointerMoved(int x, int y) {
     return;
   }
   if (!InPicture(x, y)) return;
-  if (Editing()) {
+  if (state.menuOpen) {
+    const int item = EditorMenu::ItemAt(state.menuKind, x, y);
+    if (item >= 0) EditorMenu::Instance()->Highlight(item);
+  } else if (Editing()) {
     state.cursorColumn = x / kCellPixels;
     // An item pressed keeps the cursor on the toolbar until it is let go.
     state.cursorRow = drag == Drag::Toolbar ? kToolbarRow : y / kCellPixels;
@@ -98,6 +102,14 @@ void EditorSeam::PointerMoved(int x, int y) {
 void EditorSeam::PointerPressed(int x, int y, bool right) {
   if (drag != Drag::None || !InPicture(x, y)) return;
   dragRight = right;
+  if (state.menuOpen) {
+    const int item = right ? -1 : EditorMenu::ItemAt(state.menuKind, x, y);
+    if (item < 0) return;
+    EditorMenu::Instance()->Highlight(item);
+    drag = Drag::Menu;
+    dragColumn = item;
+    return;
+  }
   if (Picking()) {
     if (right || GridCellAt(x, y, &state.pickerColumn, &state.pickerRow)) drag = Drag::Picker;
     return;
@@ -132,6 +144,11 @@ void EditorSeam::PointerReleased(int x, int y, bool right) {
     } else {
       ToolbarReleasedA(state);
     }
+  } else if (ended == Drag::Menu && state.menuOpen) {
+    if (EditorMenu::ItemAt(state.menuKind, x, y) != dragColumn) return;
+    EditorMenu* menu = EditorMenu::Instance();
+    menu->Highlight(dragColumn);
+    ActOnMenuChoice(state, menu->ChooseHighlighted());
   } else if (ended == Drag::Picker && Picking()) {
     if (right) {
       ClosePicker(state);

@@ -1,6 +1,6 @@
 // The editor's side of the desktop seam: the mouse and the shortcuts reach
 // the same tools as the buttons, under the same rules (protected cells, one
-// undo step per changed cell, nothing while the menu owns the input).
+// undo step per changed cell; while the menu is open only its items answer).
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,7 @@ class EditorSeam : public CEditingSeam {
 
  private:
   // What the held mouse button started on.
-  enum class Drag { None, Paint, Clear, Toolbar, Picker };
+  enum class Drag { None, Paint, Clear, Toolbar, Picker, Menu };
 
   bool Editing() const;
   bool Picking() const;
@@ -44,7 +44,7 @@ class EditorSeam : public CEditingSeam {
   EditorState& state;
   Drag drag = Drag::None;
   bool dragRight = false;
-  int dragColumn = 0;  // the cell the stroke last painted, or the item pressed
+  int dragColumn = 0;  // the cell the stroke last painted, the item pressed
   int dragRow = 0;
   char label[16] = {};  // in capitals, as the built-in font has them
   bool labelInPicker = false;

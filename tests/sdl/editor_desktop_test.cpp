@@ -280,6 +280,37 @@ TEST_F(EditorDesktop, ThePickerIsPointedAtAndClicked) {
   EXPECT_EQ(0, Tile(1, 1));  // and painted nothing
 }
 
+TEST_F(EditorDesktop, TheMenusItemsArePointedAtAndClicked) {
+  constexpr int kItemY[] = {105, 121, 137};  // RESUME EDITING, SAVE MAPS, EXIT EDITOR
+  Click(10 * 8, 10 * 8);
+  state.menuOpen = true;
+  MoveTo(Window(160), Window(kItemY[1]));
+  EXPECT_EQ(1, EditorMenu::Instance()->Selected());
+  Click(10 * 8, 12 * 8);  // the map under the menu does not answer
+  EXPECT_EQ(0, Tile(10, 12));
+  Click(60, kItemY[1]);
+  EXPECT_STREQ("MAPS SAVED", EditorMenu::Instance()->Message());
+  EXPECT_FALSE(HasUnsavedChanges(state));
+  EXPECT_TRUE(state.menuOpen);
+
+  // Pressed on one item and let go on another: no choice.
+  Button(true, 160, kItemY[2]);
+  Button(false, 160, kItemY[0]);
+  EXPECT_TRUE(state.menuOpen);
+  EXPECT_FALSE(state.quit);
+  Click(160, kItemY[0]);
+  EXPECT_FALSE(state.menuOpen);
+  state.menuOpen = true;
+  Click(270, kItemY[2]);
+  EXPECT_TRUE(state.quit);
+
+  // The menu of a file that could not be read has its one item higher up.
+  state.quit = false;
+  state.menuKind = kLoadFailedMenu;
+  Click(160, 115);
+  EXPECT_TRUE(state.quit);
+}
+
 TEST_F(EditorDesktop, TheWheelTurnsTheWallKind) {
   for (const auto& [steps, kind] : {std::pair{1, 2}, {2, 4}, {1, 1}, {-1, 4}, {-6, 2}}) {
     Wheel(steps);
