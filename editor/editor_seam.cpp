@@ -100,7 +100,11 @@ void EditorSeam::PointerMoved(int x, int y) {
 }
 
 void EditorSeam::PointerPressed(int x, int y, bool right) {
-  if (drag != Drag::None || !InPicture(x, y)) return;
+  // One held button at a time; a second press of the same one means its
+  // release was lost (it happened outside the window), so that drag is over.
+  if (drag != Drag::None && right != dragRight) return;
+  drag = Drag::None;
+  if (!InPicture(x, y)) return;
   dragRight = right;
   if (state.menuOpen) {
     const int item = right ? -1 : EditorMenu::ItemAt(state.menuKind, x, y);

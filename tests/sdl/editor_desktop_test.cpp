@@ -218,6 +218,13 @@ TEST_F(EditorDesktop, ADragPaintsEveryCellOnItsWayAsAHeldButtonDoes) {
   Button(false, 3 * 8, 3 * 8, SDL_BUTTON_RIGHT);
   EXPECT_EQ(0, Tile(3, 3));
   EXPECT_EQ(steps + 1, state.undo->Current());
+
+  // A release lost outside the window does not keep the next press from
+  // starting a stroke of its own.
+  Button(true, 20 * 8, 20 * 8);
+  Button(true, 25 * 8, 20 * 8);
+  EXPECT_EQ(2, Tile(25, 20));
+  EXPECT_EQ(0, Tile(22, 20));
 }
 
 TEST_F(EditorDesktop, ClicksOnTheToolbarDoWhatAAndXDo) {
@@ -370,6 +377,7 @@ TEST_F(EditorDesktop, KeysPressedWithCtrlAreNoButtonsUntilLetGo) {
   EXPECT_FALSE(desktop::KeyTakenByShortcut(SDL_SCANCODE_A));
   Key(SDLK_x, KMOD_NONE, false);
   EXPECT_FALSE(desktop::KeyTakenByShortcut(SDL_SCANCODE_X));
+  Key(SDLK_x, KMOD_LCTRL);  // its release lost: pressed again alone, it is X
   Key(SDLK_x);
   EXPECT_FALSE(desktop::KeyTakenByShortcut(SDL_SCANCODE_X));
   Key(SDLK_x, KMOD_NONE, false);

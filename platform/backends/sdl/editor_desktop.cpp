@@ -36,8 +36,12 @@ bool ShortcutKey(const SDL_KeyboardEvent& key, CEditingSeam* seam) {
   const SDL_Keymod mod = static_cast<SDL_Keymod>(key.keysym.mod);
   const bool ctrl = (mod & KMOD_CTRL) != 0 && (mod & (KMOD_ALT | KMOD_GUI)) == 0;
   const SDL_Keycode code = key.keysym.sym;
+  // A fresh press without Ctrl is a button again, should the release of an
+  // earlier press with Ctrl have been lost.
+  if (key.keysym.scancode < SDL_NUM_SCANCODES && key.repeat == 0) {
+    takenKeys.set(key.keysym.scancode, ctrl);
+  }
   if (ctrl) {
-    if (key.keysym.scancode < SDL_NUM_SCANCODES) takenKeys.set(key.keysym.scancode);
     if (code == SDLK_z) {
       seam->RunShortcut((mod & KMOD_SHIFT) != 0 ? CEditingSeam::Shortcut::Redo
                                                 : CEditingSeam::Shortcut::Undo);
