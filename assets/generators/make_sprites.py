@@ -13,21 +13,30 @@ Art rules
 * Light falls from the upper left. Each sprite has a lit edge, a body tone
   and a shaded edge; the floor is black, so there is no black outline.
 * A creature's palette is its burst colours, with lighter and darker tones
-  of them; only eyes, teeth and sparks add other colours.
+  of them; only eyes, teeth, sparks and the faction marks add other colours.
+* Creatures that share colours and maps are split by value and shape: the
+  soldier is dark and square, the zombie pale, hunched and reaching; the
+  rocketeer is pale blue, the wizard a deep blue robe; the grim is the
+  darkest thing in the arena, the grenadeer light; of the pale ones the
+  berzerker is a white spiked wedge, the eye a round ball with a big blue
+  iris, the ghost a violet wraith trailing wisps.
 * Walls are muted and textured without a frame of their own, so runs of
   one kind read as one solid mass and never as a row of objects.
-* Factions share a look:
+* Factions share a look and a mark that is seen at 1:1:
     beasts (chicken, scorp, beav, l-bug): animals seen from above or from
-      the side, beady black eyes, orange feet, legs or claws;
-    undead (zombie, grim, biter, ghost): pale faces with dark hollow
-      sockets, ragged edges, no feet but the zombie's shuffling ones;
+      the side, beady black eyes, and orange feet, legs or claws;
+    undead (zombie, grim, biter, ghost): pale bone or cloth, red eyes
+      glowing in dark sockets, ragged edges;
     troopers (soldier, rocketeer, grenadeer, joust): one upright body with
-      a helmet, boots and a weapon held to the front;
-    the one-eyed (lemon shark, wizard, berzerker, eye): a single large eye,
-      white with a dark pupil, that looks where the creature goes.
-* Upright figures have a side view (right, mirrored for left), a back view
-  (up) and a front view (down); flat things seen from above are drawn
-  facing right and turned.
+      a helmet, grey-brown boots and a weapon;
+    the one-eyed (lemon shark, wizard, berzerker, eye): a single white eye
+      with a dark pupil on the side it goes.
+* Every facing shows where the creature goes. Upright figures have a side
+  view (right, mirrored for left), a back view (up: no face, the weapon or
+  arms raised past the head) and a front view (down: the face, the weapon
+  or arms lowered past the feet). Things seen from above are drawn facing
+  right, lopsided front to back (claws, eyes or a point ahead; a tail,
+  wisps or a nerve behind), and turned.
 """
 
 import math
@@ -272,7 +281,7 @@ def soldier():
     # Dark: a deep olive uniform and helmet, a grey rifle. Compact and square
     # against the zombie's pale, ragged, reaching shape.
     o = rgb(0x7BE0)
-    p = {"o": o, "O": darker(o, 0.72), "d": darker(o, 0.45), "b": darker(o, 0.28),
+    p = {"o": lighter(o, 0.12), "O": darker(o, 0.8), "d": darker(o, 0.5), "b": darker(o, 0.3),
          "G": rgb(0xC618), "g": darker(rgb(0xC618), 0.55), "S": SKIN, "s": darker(SKIN, 0.7),
          "k": EYE_DARK, "n": BOOT}
     right = [
@@ -589,14 +598,14 @@ def ghost():
     # the way it drifts; darker than the white berzerker and eye.
     body = rgb(0xE47E)
     shade = rgb(0xBBB8)
-    p = {"W": mix(body, shade, 0.3), "l": rgb(0xEF5D), "w": shade, "v": darker(shade, 0.6),
-         "u": darker(shade, 0.38), "E": UNDEAD_EYE, "k": rgb(0x2004)}
+    p = {"W": shade, "l": body, "h": rgb(0xEF5D), "w": darker(shade, 0.72),
+         "v": darker(shade, 0.5), "u": darker(shade, 0.32), "E": UNDEAD_EYE, "k": rgb(0x2004)}
     right = [
-        "....lWl.",
-        "u.vwWWWl",
-        ".vwWWWkE",
+        "....lhl.",
+        "u.vwlWWl",
+        ".vwwWWkE",
         "u.vwWWWW",
-        ".vwWWWkE",
+        ".vwwWWkE",
         "u.vwWWWw",
         "....vww.",
         "........",
@@ -609,7 +618,7 @@ def ghost():
 def eye():
     # A floating eyeball with a big blue iris that looks the way it goes and
     # its red nerve trailing behind: round, where the berzerker is spiked.
-    p = {"W": WHITE, "s": rgb(0xCE59), "d": rgb(0x8C71), "B": rgb(0x319F),
+    p = {"W": WHITE, "s": rgb(0xE71C), "d": rgb(0xAD75), "B": rgb(0x319F),
          "b": darker(rgb(0x319F), 0.55), "k": EYE_DARK, "r": rgb(0xF800), "R": rgb(0xA000),
          "l": lighter(rgb(0x319F), 0.5)}
     right = [
