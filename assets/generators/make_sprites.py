@@ -711,14 +711,14 @@ def wizard():
         "bbBBBBBn",
     ]
     up = [
-        "o..lB...",
-        "s.lBBb..",
-        "slBBBBB.",
-        "s.BkkB..",
-        "s.BWWb..",
-        "slBBBBb.",
-        "sbBBBBb.",
-        "nbBBBBBb",
+        "...lB.o.",
+        "..lBBbs.",
+        ".lBBBBBs",
+        "..BkkBs.",
+        "..BWWBs.",
+        ".lBBBBb.",
+        ".bBBBBb.",
+        "bbBBBBBb",
     ]
     down = [
         "...lB...",
