@@ -96,7 +96,10 @@ double MeanLuma(int first) {
   for (int index = first; index < first + 4; ++index) {
     const Image& image = *kImageTable[index];
     for (int i = 0; i < image.width * image.height; ++i) {
-      if (image.pixels[i] != 0) sum += Luma(image.pixels[i]), ++lit;
+      if (image.pixels[i] != 0) {
+        sum += Luma(image.pixels[i]);
+        ++lit;
+      }
     }
   }
   return sum / lit;
@@ -105,8 +108,8 @@ double MeanLuma(int first) {
 // Creatures of one colour family that meet on the same maps are told apart
 // by value, one light against one dark, not by a shade of hue.
 TEST(ImageTable, CreaturesThatShareColoursDifferInValue) {
-  const int zombie = 50, soldier = 5, rocketeer = 85, wizard = 21, ghost = 101,
-            berzerker = 61, eye = 9, grim = 17, grenadeer = 93;
+  const int zombie = 50, soldier = 5, rocketeer = 85, wizard = 21, ghost = 101, berzerker = 61,
+            eye = 9, grim = 17, grenadeer = 93;
   const struct {
     int a, b;
   } twins[] = {{zombie, soldier}, {rocketeer, wizard}, {ghost, berzerker},
@@ -120,8 +123,7 @@ TEST(ImageTable, CreaturesThatShareColoursDifferInValue) {
 // Where the facings differ in outline, not only in an inner dot, the way a
 // creature goes reads at a glance.
 TEST(ImageTable, EachFacingOfACreatureHasItsOwnOutline) {
-  const int creatures[] = {5,  9,  13, 17, 21, 34, 42, 50, 57, 61,
-                           73, 77, 81, 85, 93, 97, 101};
+  const int creatures[] = {5, 9, 13, 17, 21, 34, 42, 50, 57, 61, 73, 77, 81, 85, 93, 97, 101};
   for (int first : creatures) {
     for (int a = first; a < first + 4; ++a) {
       for (int b = a + 1; b < first + 4; ++b) {
@@ -159,7 +161,10 @@ bool HasEnclosedDark(const Image& image) {
     for (const auto& n : next) {
       if (n[0] < 0 || n[1] < 0 || n[0] > 7 || n[1] > 7) continue;
       const int j = n[1] * 8 + n[0];
-      if (!floor[j] && image.pixels[j] == 0) floor[j] = true, open.push_back(j);
+      if (!floor[j] && image.pixels[j] == 0) {
+        floor[j] = true;
+        open.push_back(j);
+      }
     }
   }
   for (int i = 0; i < 64; ++i) {
@@ -176,10 +181,10 @@ TEST(ImageTable, EveryCreatureShowsItsFactionsMark) {
   const struct {
     int first;
     const char* faction;
-  } creatures[] = {{34, "beast"},    {97, "beast"},    {57, "beast"},    {81, "beast"},
-                   {50, "undead"},   {17, "undead"},   {73, "undead"},   {77, "undead"},
-                   {101, "undead"},  {5, "trooper"},   {85, "trooper"},  {93, "trooper"},
-                   {13, "trooper"},  {42, "one-eyed"}, {21, "one-eyed"}, {61, "one-eyed"},
+  } creatures[] = {{34, "beast"},   {97, "beast"},    {57, "beast"},    {81, "beast"},
+                   {50, "undead"},  {17, "undead"},   {73, "undead"},   {77, "undead"},
+                   {101, "undead"}, {5, "trooper"},   {85, "trooper"},  {93, "trooper"},
+                   {13, "trooper"}, {42, "one-eyed"}, {21, "one-eyed"}, {61, "one-eyed"},
                    {9, "one-eyed"}};
   for (const auto& creature : creatures) {
     for (int facing : {0, 2, 3}) {  // left, right, down
