@@ -15,6 +15,7 @@
 #include "game/world/kinds.h"
 #include "game/world/object_manager.h"
 #include "platform/graphics.h"
+#include "platform/program_files.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ CLevelManager* CLevelManager::Instance() {
 
 bool CLevelManager::LoadMaps() {
   maps = std::make_unique<MapList>();
-  if (!ReadMaps(*maps, "maps.dat")) {
+  if (!ReadMaps(*maps, TheProgramFiles().levels.c_str())) {
     maps.reset();
     return false;
   }

@@ -1,0 +1,6 @@
+#include "platform/program_files.h"
+
+ProgramFiles& TheProgramFiles() {
+  static ProgramFiles* files = new ProgramFiles();
+  return *files;
+}
