@@ -14,7 +14,7 @@
 namespace desktop {
 namespace {
 
-enum class Action { Down, Up, Tap, FocusLost, Minimise, State };
+enum class Action { Down, Up, Tap, FocusLost, Minimise, State, Time };
 
 struct Step {
   long frame;
@@ -80,8 +80,8 @@ bool ParseStep(const std::string& line, Step* step) {
     step->action = action == "focus-lost" ? Action::FocusLost : Action::Minimise;
     return argument.empty();
   }
-  if (action == "state") {
-    step->action = Action::State;
+  if (action == "state" || action == "time") {
+    step->action = action == "state" ? Action::State : Action::Time;
     step->file = argument;
     return !argument.empty();
   }
@@ -130,6 +130,14 @@ void RunSmokeSteps(long frame, uint32_t windowId) {
         break;
       case Action::Minimise:
         PushWindowEvent(windowId, SDL_WINDOWEVENT_MINIMIZED);
+        break;
+      case Action::Time:
+        if (std::FILE* out = std::fopen(step.file.c_str(), "a")) {
+          const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter()) /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
+          std::fprintf(out, "%ld %.3f\n", frame, ms);
+          std::fclose(out);
+        }
         break;
       case Action::State:
         if (std::FILE* out = std::fopen(step.file.c_str(), "a")) {

@@ -15,7 +15,7 @@ constexpr int kBarTop = 30;
 constexpr int kBarHeight = 4;
 constexpr uint16_t kBarEmpty = 0x8410;
 constexpr uint16_t kBarFull = 0x87F0;
-constexpr uint16_t kMutedText = 0xF800;
+constexpr uint16_t kMutedText = 0xFFE0;  // yellow: legible on the panel
 
 }  // namespace
 
