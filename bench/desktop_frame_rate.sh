@@ -28,10 +28,12 @@ measure() {  # label [VAR=value ...]
      ZV_SMOKE_FRAMES=$((to + 1)) XDG_CONFIG_HOME="$work/config" "$@" \
      xvfb-run -a -s "-screen 0 1280x1024x24" "$build/game" 2> /dev/null)
   awk -v label="$label" -v frames=$((to - from)) '
-    NR == 1 { start = $2 } NR == 2 { end = $2 }
+    NR == 1 { start = $2; cpu = $3 } NR == 2 { end = $2; cpu = $3 - cpu }
     END { ms = (end - start) / frames
-          printf "%-22s %7.3f ms per frame  %6.2f frames/s\n", label, ms, 1000 / ms }' "$work/times"
+          printf "%-18s %7.3f ms per frame  %6.2f frames/s  game CPU %5.2f ms per frame\n",
+                 label, ms, 1000 / ms, cpu / frames }' "$work/times"
 }
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure "default renderer"
 measure "software renderer" SDL_RENDER_DRIVER=software

@@ -1,6 +1,7 @@
 #include "platform/program_icon.h"
 
 #include "platform/image.h"
+#include "platform/rgb565.h"
 
 namespace {
 
@@ -8,11 +9,7 @@ constexpr int kShipFacingUp = 47;
 
 uint32_t Argb(uint16_t rgb565) {
   if (rgb565 == 0) return 0;  // the sprite's background
-  // Each channel widened to 8 bits with its high bits repeated below.
-  const uint32_t r = (rgb565 >> 11) & 0x1F;
-  const uint32_t g = (rgb565 >> 5) & 0x3F;
-  const uint32_t b = rgb565 & 0x1F;
-  return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+  return 0xFF000000u | Rgb565ToXrgb8888(rgb565);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/frame_schedule.h"
 #include "platform/hardware.h"
 #include "platform/program_icon.h"
+#include "platform/rgb565.h"
 #include "platform/user_requests.h"
 
 namespace desktop {
@@ -79,7 +80,9 @@ bool OpenWindow(const char* title) {
       SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
     return Fail("cannot scale the window");
   }
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+  // 32-bit pixels, as windows take them: SDL's software renderer then only
+  // stretches, which is many times cheaper than converting while it does.
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                               kScreenWidth, kScreenHeight);
   if (texture == nullptr) return Fail("cannot create the frame texture");
   RedrawWindow();
@@ -170,7 +173,15 @@ void ShowFrame(const uint16_t* frame) {
     volumeOverlay.Draw(overlaid);
     frame = overlaid;
   }
-  SDL_UpdateTexture(texture, nullptr, frame, kScreenWidth * 2);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint16_t* in = frame + y * kScreenWidth;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * pitch);
+    for (int x = 0; x < kScreenWidth; ++x) out[x] = Rgb565ToXrgb8888(in[x]);
+  }
+  SDL_UnlockTexture(texture);
   frameShown = true;
   RedrawWindow();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -135,7 +136,10 @@ void RunSmokeSteps(long frame, uint32_t windowId) {
         if (std::FILE* out = std::fopen(step.file.c_str(), "a")) {
           const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter()) /
                             static_cast<double>(SDL_GetPerformanceFrequency());
-          std::fprintf(out, "%ld %.3f\n", frame, ms);
+          timespec cpu{};
+          clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+          std::fprintf(out, "%ld %.3f %.3f\n", frame, ms,
+                       static_cast<double>(cpu.tv_sec) * 1000.0 + cpu.tv_nsec / 1e6);
           std::fclose(out);
         }
         break;

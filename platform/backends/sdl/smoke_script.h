@@ -7,8 +7,9 @@
 //                               released before the next poll
 //   focus-lost, minimise        the window loses the focus / is minimised
 //   state FILE                  appends the program's state summary to FILE
-//   time FILE                   appends the frame number and the monotonic
-//                               clock in milliseconds (for benchmarks)
+//   time FILE                   appends the frame number, the monotonic clock
+//                               and the program's CPU time in milliseconds
+//                               (for benchmarks)
 #pragma once
 
 #include <cstdint>
