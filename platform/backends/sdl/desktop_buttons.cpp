@@ -46,7 +46,7 @@ const KeycodeBinding kKeycodeBindings[] = {
 // Pad buttons by position: the console has A on the left of its face
 // buttons, B on the right, X at the bottom and Y at the top. SDL names them
 // by position on an Xbox pad. In the game the bottom button, where desktop
-// pads put the main action, also fires (kGameBottomButton).
+// pads put the main action, also fires (SetPadButtonLines).
 struct PadBinding {
   SDL_GameControllerButton button;
   int bit;
