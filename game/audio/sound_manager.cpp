@@ -6,8 +6,8 @@
 #include "game/audio/mixer.h"
 #include "game/shell/game_state.h"
 #include "platform/hardware.h"
-#include "platform/program_files.h"
 #include "platform/safe_file.h"
+#include "platform/settings_path.h"
 #include "platform/user_requests.h"
 
 namespace {
@@ -140,7 +140,7 @@ void CSoundManager::LoadSettings() {
   settings = Settings();
   uint8_t bytes[kSettingsBytes];
   Encode(settings, bytes);
-  if (std::FILE* file = std::fopen(TheProgramFiles().settings.c_str(), "rb")) {
+  if (std::FILE* file = std::fopen(SettingsFile(), "rb")) {
     // A short file replaces only the bytes it has; a longer one is read no
     // further than the record.
     const size_t got = std::fread(bytes, 1, sizeof bytes, file);
@@ -170,5 +170,5 @@ bool CSoundManager::SaveSettings() {
   if (highest != 0 && highest > settings.highestLevel) settings.highestLevel = highest;
   uint8_t bytes[kSettingsBytes];
   Encode(settings, bytes);
-  return WriteFileSafely(TheProgramFiles().settings.c_str(), bytes, sizeof bytes);
+  return WriteFileSafely(SettingsFile(), bytes, sizeof bytes);
 }

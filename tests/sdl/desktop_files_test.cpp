@@ -23,8 +23,8 @@ TEST(DesktopFiles, InAFolderWithMapsDatBothFilesStayThereAsOnTheConsole) {
   for (ProgramKind kind : {ProgramKind::Game, ProgramKind::Editor}) {
     for (bool installed : {false, true}) {
       const desktop::FileChoice choice = ChooseProgramFiles(kind, "p", Facts(true, installed));
-      EXPECT_EQ(choice.files.levels, "maps.dat");
-      EXPECT_EQ(choice.files.settings, "zentravok.cfg");
+      EXPECT_EQ(choice.levels, "");
+      EXPECT_EQ(choice.settings, "");
       EXPECT_FALSE(choice.needsConfigDir);
       EXPECT_EQ(choice.message, "");
     }
@@ -34,8 +34,8 @@ TEST(DesktopFiles, InAFolderWithMapsDatBothFilesStayThereAsOnTheConsole) {
 TEST(DesktopFiles, AnInstalledGameElsewherePlaysTheInstalledLevelsAndKeepsSettingsInXdg) {
   const desktop::FileChoice choice =
       ChooseProgramFiles(ProgramKind::Game, "game", Facts(false, true));
-  EXPECT_EQ(choice.files.levels, "/usr/local/share/zentravok/maps.dat");
-  EXPECT_EQ(choice.files.settings, "/home/ann/.config/zentravok/zentravok.cfg");
+  EXPECT_EQ(choice.levels, "/usr/local/share/zentravok/maps.dat");
+  EXPECT_EQ(choice.settings, "/home/ann/.config/zentravok/zentravok.cfg");
   EXPECT_TRUE(choice.needsConfigDir);
   EXPECT_EQ(choice.message, "");
 }
@@ -43,8 +43,8 @@ TEST(DesktopFiles, AnInstalledGameElsewherePlaysTheInstalledLevelsAndKeepsSettin
 TEST(DesktopFiles, WithoutAnyMapsDatOneLineNamesWhatWasLookedForAndWhereToGetOne) {
   const desktop::FileChoice game =
       ChooseProgramFiles(ProgramKind::Game, "game", Facts(false, false));
-  EXPECT_EQ(game.files.levels, "maps.dat");  // the rules' own behaviour follows
-  EXPECT_EQ(game.files.settings, "zentravok.cfg");
+  EXPECT_EQ(game.levels, "");  // the rules' own behaviour follows
+  EXPECT_EQ(game.settings, "");
   EXPECT_EQ(game.message.rfind("game: no /home/ann/games/maps.dat nor "
                                "/usr/local/share/zentravok/maps.dat",
                                0),
@@ -56,12 +56,25 @@ TEST(DesktopFiles, WithoutAnyMapsDatOneLineNamesWhatWasLookedForAndWhereToGetOne
   for (bool installed : {false, true}) {
     const desktop::FileChoice editor =
         ChooseProgramFiles(ProgramKind::Editor, "editor", Facts(false, installed));
-    EXPECT_EQ(editor.files.levels, "maps.dat");
+    EXPECT_EQ(editor.levels, "");
     EXPECT_EQ(editor.message.rfind("editor: no /home/ann/games/maps.dat", 0), 0u);
     EXPECT_EQ(editor.message.find("/usr/local/share/zentravok/maps.dat") != std::string::npos,
               installed);
   }
   EXPECT_EQ(game.message.find('\n'), std::string::npos);
+}
+
+TEST(DesktopFiles, ALevelsFileNamedOnTheCommandLineIsTakenAsItIs) {
+  for (ProgramKind kind : {ProgramKind::Game, ProgramKind::Editor}) {
+    for (bool installed : {false, true}) {
+      FileFacts facts = Facts(false, installed);
+      facts.levelsNamed = true;
+      const desktop::FileChoice choice = ChooseProgramFiles(kind, "p", facts);
+      EXPECT_EQ(choice.levels, "");
+      EXPECT_EQ(choice.settings, "");
+      EXPECT_EQ(choice.message, "");
+    }
+  }
 }
 
 TEST(DesktopFiles, TheConfigurationFolderFollowsTheXdgConvention) {

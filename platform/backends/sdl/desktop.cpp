@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/backends/sdl/desktop_buttons.h"
+#include "platform/backends/sdl/editor_desktop.h"
 #include "platform/backends/sdl/smoke_script.h"
 #include "platform/backends/sdl/volume_overlay.h"
 #include "platform/frame_schedule.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kDefaultScale = 3;
 
 const char* programName = "zentravok";
+const char* baseTitle = "Zentravok";
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -126,13 +128,17 @@ bool OpenDesktop(const ProgramInfo& program) {
   }
   // Without pad support the keyboard still works.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  if (!OpenWindow(program.windowTitle != nullptr ? program.windowTitle : "Zentravok")) {
+  if (program.windowTitle != nullptr) baseTitle = program.windowTitle;
+  if (!OpenWindow(baseTitle)) {
     ShutDown();
     return false;
   }
   // Presenting takes long and varies here: keep one frame per period of
   // wall time, the presenting included.
   SetFrameScheduleRule(FrameScheduleRule::Absolute);
+  // The editor ends on these with its unsaved maps kept; SDL would only
+  // turn them into a close request.
+  if (program.kind == ProgramKind::Editor) CatchEndSignals();
   // Letter keys are buttons here, not text: keep input methods out of the way.
   SDL_StopTextInput();
   ReadSmokeFrames();
@@ -145,6 +151,10 @@ bool OpenDesktop(const ProgramInfo& program) {
 
 bool DesktopOpen() {
   return window != nullptr;
+}
+
+SDL_Window* DesktopWindow() {
+  return window;
 }
 
 void CloseWindow() {
@@ -165,6 +175,7 @@ void ShutDown() {
 
 void ShowFrame(const uint16_t* frame) {
   if (texture == nullptr) return;
+  frame = PrepareEditorFrame(frame, window, baseTitle);
   int volume = 0;
   const uint32_t now = SDL_GetTicks();
   if (TakeSoundVolumeNote(&volume)) volumeOverlay.Show(volume, now);
@@ -198,7 +209,7 @@ void ToggleFullScreen() {
   if (window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(full || PointerInUse() ? SDL_ENABLE : SDL_DISABLE);
   }
   RedrawWindow();
 }
@@ -206,6 +217,7 @@ void ToggleFullScreen() {
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (HandleEditorEvent(event)) continue;
     switch (event.type) {
       case SDL_QUIT:  // the window's close button, or an interrupt from the terminal
         if (closeRequests < INT_MAX) ++closeRequests;
@@ -246,6 +258,7 @@ void PumpEvents() {
         break;
     }
   }
+  EndIfSignalled();
 }
 
 void NoteFrameShown() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/backends/sdl/editor_desktop.h"
 #include "platform/backends/sdl/pad_contacts.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -115,8 +116,11 @@ void SetContacts(InputLines& lines, uint8_t contacts) {
 }
 
 void ReadKeyboard(InputLines& lines) {
-  for (int16_t line : keyLines) {
-    if (line >= 0) lines.set(static_cast<size_t>(line));
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+    const int16_t line = keyLines[scancode];
+    if (line >= 0 && !KeyTakenByShortcut(static_cast<SDL_Scancode>(scancode))) {
+      lines.set(static_cast<size_t>(line));
+    }
   }
 }
 
@@ -165,7 +169,7 @@ void HandleKeyEvent(const SDL_KeyboardEvent& event) {
   }
   const int line = LineOfKey(event.keysym);
   keyLines[scancode] = static_cast<int16_t>(line);
-  if (line >= 0) tapped.set(static_cast<size_t>(line));
+  if (line >= 0 && !KeyTakenByShortcut(scancode)) tapped.set(static_cast<size_t>(line));
 }
 
 void HandlePadButtonEvent(const SDL_ControllerButtonEvent& event) {

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/levels_path.h"
+#include "platform/settings_path.h"
+
 namespace desktop {
 namespace {
 
@@ -71,7 +74,8 @@ std::string ConfigDir(const char* xdgConfigHome, const char* home) {
 
 FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const FileFacts& facts) {
   FileChoice choice;
-  if (facts.levelsHere) return choice;  // as on the console
+  // As on the console, or as the user asked.
+  if (facts.levelsHere || facts.levelsNamed) return choice;
   const std::string here = facts.workingDir + "/" + kLevelsName;
   if (kind == ProgramKind::Editor) {
     // The editor edits the maps.dat of its folder, never the installed one.
@@ -79,15 +83,15 @@ FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const F
                      ": start the editor in a folder holding maps.dat (the build packs one into "
                      "build/";
     if (!facts.installedLevels.empty()) {
-      choice.message += "; copy the installed " + facts.installedLevels + " to edit it";
+      choice.message += "; or copy the installed " + facts.installedLevels;
     }
-    choice.message += ")";
+    choice.message += "), or name a levels file: editor FILE (a new one starts blank)";
     return choice;
   }
   if (!facts.installedLevels.empty()) {
-    choice.files.levels = facts.installedLevels;
+    choice.levels = facts.installedLevels;
     if (!facts.configDir.empty()) {
-      choice.files.settings = facts.configDir + "/" + kSettingsName;
+      choice.settings = facts.configDir + "/" + kSettingsName;
       choice.needsConfigDir = true;
     }
     return choice;
@@ -101,6 +105,7 @@ FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const F
 void PlaceProgramFiles(const ProgramInfo& program) {
   FileFacts facts;
   facts.workingDir = WorkingDir();
+  facts.levelsNamed = LevelsFileNamed();
   facts.levelsHere = Readable(kLevelsName);
   facts.installedWhere = InstalledLevelsPath();
   if (!facts.installedWhere.empty() && Readable(facts.installedWhere)) {
@@ -113,7 +118,8 @@ void PlaceProgramFiles(const ProgramInfo& program) {
                  facts.configDir.c_str(), std::strerror(errno));
   }
   if (!choice.message.empty()) std::fprintf(stderr, "%s\n", choice.message.c_str());
-  TheProgramFiles() = choice.files;
+  if (!choice.levels.empty()) NameLevelsFile(choice.levels.c_str());
+  NameSettingsFile(choice.settings.c_str());
 }
 
 }  // namespace desktop

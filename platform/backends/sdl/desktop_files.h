@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/program.h"
-#include "platform/program_files.h"
 
 namespace desktop {
 
 // What the choice depends on, gathered from the machine.
 struct FileFacts {
   std::string workingDir;       // for the messages
+  bool levelsNamed = false;     // the user named the levels file on the command line
   bool levelsHere = false;      // maps.dat can be read in the working directory
   std::string installedLevels;  // the installed maps.dat where one was found
   std::string installedWhere;   // where an installed maps.dat would be
@@ -22,7 +22,9 @@ struct FileFacts {
 };
 
 struct FileChoice {
-  ProgramFiles files;
+  // Where the files go; empty keeps the console's place (or the named file).
+  std::string levels;
+  std::string settings;
   bool needsConfigDir = false;  // create configDir before the program runs
   std::string message;          // one line for stderr, or empty
 };
@@ -33,8 +35,8 @@ FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const F
 // Only an absolute XDG_CONFIG_HOME counts, as the convention says.
 std::string ConfigDir(const char* xdgConfigHome, const char* home);
 
-// Gathers the facts, makes the choice, says what is missing and sets
-// TheProgramFiles(). Called by the desktop entry point before the program.
+// Gathers the facts, makes the choice, says what is missing and names the
+// files chosen. Called by the desktop entry point before the program runs.
 void PlaceProgramFiles(const ProgramInfo& program);
 
 }  // namespace desktop
