@@ -100,8 +100,18 @@ void EditorMenu::Draw(int kind, uint16_t* buffer) const {
     DrawTextCentred(Item(kind, i), 160, y, colour, buffer, 512);
     DrawTextCentred(Item(kind, i), 161, y, colour, buffer, 512);
   }
-  if (message[0] != '\0') {
+  if (message[0] == '\0') return;
+  const char* lineBreak = std::strchr(message, '\n');
+  if (lineBreak == nullptr) {
     DrawPanel(160, 160, 240, 13, kPanelEdge, kPanelFill, buffer);
     DrawTextCentred(message, 160, 160, kMessageColour, buffer, 256);
+    return;
   }
+  char first[kMessageLength + 1];
+  const size_t length = static_cast<size_t>(lineBreak - message);
+  std::memcpy(first, message, length);
+  first[length] = '\0';
+  DrawPanel(160, 165, 240, 23, kPanelEdge, kPanelFill, buffer);
+  DrawTextCentred(first, 160, 160, kMessageColour, buffer, 256);
+  DrawTextCentred(lineBreak + 1, 160, 170, kMessageColour, buffer, 256);
 }
