@@ -1,10 +1,6 @@
 #include "platform/safe_file.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 
 #include "levels/temp_dir.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -52,54 +48,6 @@ struct stat Stat(const std::string& path) {
 
 mode_t ModeOf(const std::string& path) {
   return Stat(path).st_mode & 07777;
-}
-
-// The user root's work is checked as: `nobody`, since root writes any file
-// whatever its mode. Another user runs the work as itself.
-bool FindOtherUser(uid_t* uid, gid_t* gid) {
-  const passwd* nobody = getpwnam("nobody");
-  if (nobody == nullptr) return false;
-  *uid = nobody->pw_uid;
-  *gid = nobody->pw_gid;
-  return true;
-}
-
-enum class ChildResult { kTrue, kFalse, kCannotRun };
-
-// Runs `work` in a child process: as `nobody` when this runs as root, and
-// with a file size limit (a write past it fails, as on a full disk) when one
-// is given.
-ChildResult InChild(const std::function<bool()>& work, rlim_t fileSizeLimit = 0) {
-  uid_t uid = 0;
-  gid_t gid = 0;
-  if (geteuid() == 0 && !FindOtherUser(&uid, &gid)) return ChildResult::kCannotRun;
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
-      _exit(3);
-    }
-    if (fileSizeLimit != 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit = {fileSizeLimit, fileSizeLimit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
-    }
-    _exit(work() ? 0 : 1);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-    return ChildResult::kCannotRun;
-  }
-  if (WEXITSTATUS(status) == 3) return ChildResult::kCannotRun;
-  return WEXITSTATUS(status) == 0 ? ChildResult::kTrue : ChildResult::kFalse;
-}
-
-// Hands a file to the user InChild runs as.
-void GiveToChildUser(const std::string& path) {
-  uid_t uid = 0;
-  gid_t gid = 0;
-  if (geteuid() == 0 && FindOtherUser(&uid, &gid)) {
-    ASSERT_EQ(0, chown(path.c_str(), uid, gid));
-  }
 }
 
 bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
