@@ -167,6 +167,12 @@ bool ReadFromStart(int fd, std::vector<unsigned char>& bytes, std::size_t limit)
   }
 }
 
+// memcmp must not be given the null pointer of an empty buffer, even for no bytes.
+bool SameBytes(const std::vector<unsigned char>& bytes, const unsigned char* data,
+               std::size_t size) {
+  return bytes.size() == size && (size == 0 || std::memcmp(bytes.data(), data, size) == 0);
+}
+
 // Makes the rename itself durable. The new file is already in place when this
 // runs, so a failure here does not turn the save into a failed one.
 void SyncDirectoryOf(const std::string& path) {
@@ -234,7 +240,7 @@ bool RewriteInPlace(const std::string& target, const unsigned char* data, std::s
     close(fd);
     return false;
   }
-  if (old.size() == size && std::memcmp(old.data(), data, size) == 0) return close(fd) == 0;
+  if (SameBytes(old, data, size)) return close(fd) == 0;
 
   if (size > old.size()) {
     const int error = posix_fallocate(fd, 0, static_cast<off_t>(size));
@@ -251,7 +257,7 @@ bool RewriteInPlace(const std::string& target, const unsigned char* data, std::s
   bool ok = WriteAt(fd, data, size, 0) &&
             (size >= old.size() || ftruncate(fd, static_cast<off_t>(size)) == 0) &&
             fsync(fd) == 0 && ReadFromStart(fd, check, size);
-  if (ok && (check.size() != size || std::memcmp(check.data(), data, size) != 0)) {
+  if (ok && !SameBytes(check, data, size)) {
     errno = EIO;
     ok = false;
   }

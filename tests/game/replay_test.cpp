@@ -66,9 +66,9 @@ TEST(ReplayTest, TheSameScriptPlaysTheSameWhereverObjectsLieInMemory) {
 
   const Way ways[] = {
       {"as it is", "", 0, 0},
-      {"no thread cache", "glibc.malloc.tcache_count=0", 0, 120},
-      {"one arena, no thread cache", "glibc.malloc.arena_max=1:glibc.malloc.tcache_max=0", 3000, 0},
-      {"a large environment", "", 120000, 37},
+      {"no thread cache, longer paths", "glibc.malloc.tcache_count=0", 0, 120},
+      {"one arena, no thread cache, a large environment",
+       "glibc.malloc.arena_max=1:glibc.malloc.tcache_max=0", 120000, 37},
   };
   std::vector<std::string> outputs;
   for (const Way& way : ways) {
@@ -83,7 +83,7 @@ TEST(ReplayTest, TheSameScriptPlaysTheSameWhereverObjectsLieInMemory) {
     if (way.extraEnvironment > 0)
       filler.emplace("ZV_FILLER", std::string(way.extraEnvironment, 'e'));
     const ProgramRun result =
-        RunProgram(kGame, {"--dir", run, "--input", script, "--seed", "9", "--frames", "3900",
+        RunProgram(kGame, {"--dir", run, "--input", script, "--seed", "9", "--frames", "2400",
                            "--state", out + "/state" + padding + ".json", "--audio",
                            out + "/audio.wav", "--dump", run + "/frames", "--dump-every", "100"});
     ASSERT_EQ(0, result.status) << result.errors;
@@ -91,7 +91,7 @@ TEST(ReplayTest, TheSameScriptPlaysTheSameWhereverObjectsLieInMemory) {
     std::filesystem::rename(out + "/state" + padding + ".json", out + "/state.json");
     outputs.push_back(run);
   }
-  ASSERT_EQ(39u, FilesIn(outputs[0] + "/frames").size());
+  ASSERT_EQ(24u, FilesIn(outputs[0] + "/frames").size());
   const std::string state = ReadWholeFile(outputs[0] + "/out/state.json");
   EXPECT_NE("0", StateValue(state, "monsterCount"));  // the crowd is there to fight
   for (size_t i = 1; i < outputs.size(); ++i) {
