@@ -20,6 +20,18 @@ constexpr int8_t kOrbit[32][2] = {
 
 }  // namespace
 
+int32_t WrapArenaX(int32_t x) {
+  if (x >= 0 && x < kArenaUnitsX) return x;
+  const int32_t wrapped = x % kArenaUnitsX;
+  return wrapped < 0 ? wrapped + kArenaUnitsX : wrapped;
+}
+
+int32_t WrapArenaY(int32_t y) {
+  if (y >= 0 && y < kArenaUnitsY) return y;
+  const int32_t wrapped = y % kArenaUnitsY;
+  return wrapped < 0 ? wrapped + kArenaUnitsY : wrapped;
+}
+
 void CGameObject::Draw() {
   if (hiddenTimer != 0 || pendingPlacement || materialiseTimer != 0) return;
   if (invulnerableTimer % 3 != 0) return;
@@ -152,16 +164,14 @@ void CGameObject::WrapOrClamp() {
     ClampToTutorialBox();
     return;
   }
-  if (x < 0) {
-    x += 2560;
-  } else if ((x >> 3) > 320) {
-    x -= 2560;
-  }
-  if (y < 0) {
-    y += 1856;
-  } else if ((y >> 3) > 232) {
-    y -= 1856;
-  }
+  WrapIntoArena();
+}
+
+void CGameObject::WrapIntoArena() {
+  // Pixel 320 is pixel 0 and pixel 232 is pixel 0: an object resting there
+  // would be in a column or row that is not part of the arena.
+  x = WrapArenaX(x);
+  y = WrapArenaY(y);
 }
 
 void CGameObject::ClampToTutorialBox() {

@@ -7,6 +7,14 @@
 
 #include "platform/image.h"
 
+// The arena in 1/8 pixel: 40 x 29 cells of 64 units.
+constexpr int32_t kArenaUnitsX = 2560;
+constexpr int32_t kArenaUnitsY = 1856;
+
+// The same place inside the arena, 0 .. kArenaUnitsX - 1 (Y: 0 .. kArenaUnitsY - 1).
+int32_t WrapArenaX(int32_t x);
+int32_t WrapArenaY(int32_t y);
+
 class CGameObject {
  public:
   CGameObject() = default;
@@ -28,7 +36,10 @@ class CGameObject {
   CGameObject* CheckCollision();
   bool NeedsRefile() const;
   void PositionAhead(uint32_t direction, int32_t* outX, int32_t* outY) const;
+  // Keeps the position inside the arena: wrapped round, or in the tutorial
+  // clamped into its box.
   void WrapOrClamp();
+  void WrapIntoArena();
   void ClampToTutorialBox();
   bool IsAligned() const { return (x & 0x38) == 0 && (y & 0x38) == 0; }
   void UpdateOrbitSpacing() { orbitSpacing = disks > 1 ? static_cast<int32_t>(32u / disks) : 0; }

@@ -83,15 +83,17 @@ void CLevelManager::CopyCells(const MapRecord& map) {
 }
 
 bool CLevelManager::IsFree(int column, int row) const {
+  // The neighbours of an arena cell, which is what nearly every query asks
+  // about, wrap by comparison; anything further out wraps all the same.
   if (column < 0) {
-    column = kColumns - 1;
+    column = column == -1 ? kColumns - 1 : (column % kColumns + kColumns) % kColumns;
   } else if (column > kColumns - 1) {
-    column = 0;
+    column = column == kColumns ? 0 : column % kColumns;
   }
   if (row < 0) {
-    row = kRows - 1;
+    row = row == -1 ? kRows - 1 : (row % kRows + kRows) % kRows;
   } else if (row > kRows - 1) {
-    row = 0;
+    row = row == kRows ? 0 : row % kRows;
   }
   return cells[column * kRows + row] == 0;
 }

@@ -77,13 +77,15 @@ TEST_F(ExplosivesTest, GrenadeFliesTruncatedStepsAndExplodesAfter120Ticks) {
     int32_t startX, targetX;
     int32_t step, landingX;
   };
-  const Case cases[] = {{100, 740, 5, 700}, {740, 100, -5, 140}};
+  // Thrown at something by the right edge, it comes down past the last
+  // column: on the first one, on the other side.
+  const Case cases[] = {{100, 740, 5, 700}, {740, 100, -5, 140}, {1960, 2600, 5, 0}};
   for (const Case& c : cases) {
     SetUp();
     const int landingColumn = c.landingX >> 6;
     CMSoldier* underneath = Put(new CMSoldier, landingColumn, 4, 0);
     CMSoldier* aside = Put(new CMSoldier, landingColumn + 3, 3, 0);
-    Wall(landingColumn - 1, 3);  // flies over walls
+    Wall((landingColumn + 39) % 40, 3);  // flies over walls
     CGrenade* grenade = new CGrenade(c.startX, 200, c.targetX, 200);
     grenade->Reset();
     objects->Add(grenade);

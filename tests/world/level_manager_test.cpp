@@ -37,6 +37,12 @@ TEST_F(LevelManagerTest, WallQueriesWrapAtTheEdges) {
   EXPECT_FALSE(levels->IsFreeToward(7, 28, 3));
   EXPECT_TRUE(levels->IsFreeToward(7, 28, 1));
   EXPECT_FALSE(levels->IsFreeToward(20, 20, 4));  // no such direction
+  // Further out the wrap goes on round, never outside the map.
+  EXPECT_FALSE(levels->IsFree(79, 5));
+  EXPECT_FALSE(levels->IsFree(-40, 6));
+  EXPECT_FALSE(levels->IsFree(7, 58));
+  EXPECT_FALSE(levels->IsFree(40, -1));
+  EXPECT_TRUE(levels->IsFree(41, 6));
 }
 
 TEST_F(LevelManagerTest, TutorialArenaIsAWalledCorridorWithTheDummy) {
