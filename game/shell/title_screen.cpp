@@ -268,6 +268,7 @@ void CTitleScreen::Frame() {
     state->paused = 1;
     sound->Play(5, 256, 256, 2);
     startLatch = false;
+    CMenu::Instance()->Open();
   }
   if (state->paused && !done) TitleMenu();
   graphics->Present(true);

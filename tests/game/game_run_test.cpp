@@ -2,6 +2,7 @@
 // would, and checks the state it leaves and the frames it shows.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,19 @@ std::unique_ptr<MapRecord> RingAndFieldMap() {
   return map;
 }
 
+// Walls everywhere but column 1, open from edge to edge, and a field right of
+// it (columns 5..38, rows 1..27) where most disks land.
+std::unique_ptr<MapRecord> ColumnAndFieldMap() {
+  auto map = std::make_unique<MapRecord>();
+  for (int c = 0; c < 40; ++c) {
+    for (int r = 0; r < 29; ++r) {
+      const bool field = c >= 5 && c <= 38 && r >= 1 && r <= 27;
+      map->tiles[c * 29 + r] = c == 1 || field ? 0 : 1;
+    }
+  }
+  return map;
+}
+
 void WriteTwoMaps(const TempDir& dir, std::unique_ptr<MapRecord> (*make)()) {
   MapList maps;
   maps.push_back(make());
@@ -69,6 +83,95 @@ TEST(GameRunTest, FiveDisksCompleteTheLevelAndStartWaitsForTheNext) {
   EXPECT_EQ("3", StateValue(player, "lives"));
   EXPECT_EQ("64", StateValue(player, "x"));
   EXPECT_EQ("6", StateValue(StateAfter(after, "objects"), "23"));
+  // The START that went on to the next level is not a pause.
+  EXPECT_EQ("false", StateValue(after, "paused"));
+}
+
+TEST(GameRunTest, StartHeldWhenTheFifthDiskComesGoesOnWithoutPausing) {
+  TempDir dir;
+  WriteTwoMaps(dir, RingMap);
+  const ProgramRun run =
+      RunGame({"--dir", dir.Path(), "--seed", "1", "--input",
+               kScripts + "game_complete_level_start_held.txt", "--state", dir.File("state.json")});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string state = ReadWholeFile(dir.File("state.json"));
+  EXPECT_EQ("1", StateValue(state, "level"));
+  EXPECT_EQ("false", StateValue(state, "paused"));
+  // The new level has run all along: a pause menu opened by the held START
+  // would have stood still until its release chose RESUME GAME (199).
+  EXPECT_EQ("269", StateValue(state, "frameCount"));
+}
+
+// START held through the last death must neither choose in the game-over menu
+// on its release nor pause the next game.
+TEST(GameRunTest, StartHeldThroughTheLastDeathLeavesTheGameOverMenuToTheNextPress) {
+  TempDir dir;
+  WriteTwoMaps(dir, RingAndFieldMap);
+  const std::string script = ReadWholeFile(kScripts + "game_start_held_through_game_over.txt");
+  const std::string untilReleased = script.substr(0, script.find("2 START\n100\n"));
+  {
+    std::ofstream out(dir.File("released.txt"));
+    out << untilReleased;
+  }
+  // With seed 3 no disk lands in the ring, so the shots come round.
+  ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input", dir.File("released.txt"),
+                            "--state", dir.File("over.json")});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string over = ReadWholeFile(dir.File("over.json"));
+  EXPECT_EQ("true", StateValue(over, "gameOver"));
+  EXPECT_EQ("false", StateValue(over, "paused"));
+  EXPECT_EQ("0", StateValue(StateAfter(over, "player"), "lives"));
+
+  run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
+                 kScripts + "game_start_held_through_game_over.txt", "--state",
+                 dir.File("new.json")});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string fresh = ReadWholeFile(dir.File("new.json"));
+  EXPECT_EQ("false", StateValue(fresh, "gameOver"));
+  EXPECT_EQ("false", StateValue(fresh, "paused"));
+  EXPECT_EQ("49", StateValue(fresh, "frameCount"));
+  const std::string player = StateAfter(fresh, "player");
+  EXPECT_EQ("3", StateValue(player, "lives"));
+  EXPECT_EQ("0", StateValue(player, "score"));
+}
+
+// A ship stopped just past the last column or row is at the first one on the
+// other side: inside the arena, drawn, and in reach of its own shots, which
+// come round the ring and hit it.
+TEST(GameRunTest, AShipStoppedAtTheRightOrBottomEdgeIsInsideTheArena) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<MapRecord> (*map)();
+    std::string script;
+    const char* x;
+    const char* y;
+  };
+  const std::string title = "10\n2 START\n2\n2 START\n1\n";
+  const std::string fire = "20 A\n1000\n";
+  // Three units a poll: the last step ends three units past pixel 320 (232).
+  const Case cases[] = {
+      {"right", RingAndFieldMap, title + "953 RIGHT\n" + fire, "3", "64"},
+      {"bottom", ColumnAndFieldMap, title + "718 DOWN\n" + fire, "64", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteTwoMaps(dir, c.map);
+    {
+      std::ofstream out(dir.File("script.txt"));
+      out << c.script;
+    }
+    // With seed 3 no disk lands in the ring.
+    const ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
+                                    dir.File("script.txt"), "--state", dir.File("state.json")});
+    ASSERT_EQ(0, run.status) << run.errors;
+    const std::string state = ReadWholeFile(dir.File("state.json"));
+    const std::string player = StateAfter(state, "player");
+    EXPECT_EQ(c.x, StateValue(player, "x"));
+    EXPECT_EQ(c.y, StateValue(player, "y"));
+    EXPECT_EQ("2", StateValue(player, "hp"));  // its shot came round
+    EXPECT_EQ("<missing>", StateValue(StateAfter(state, "objects"), "16")) << state;
+  }
 }
 
 TEST(GameRunTest, OwnShotsRoundTheRingCostALifeAndThePlayerReturns) {
