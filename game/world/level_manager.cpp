@@ -25,9 +25,11 @@ constexpr int kRows = 29;
 // map has any floor at all before it draws on.
 constexpr int kDrawsBeforeFloorCheck = 2048;
 
+// The interval shrinks by 20 frames a level; from the level where it would
+// reach zero on, the floor keeps the wave check and the free disk coming.
 int32_t Interval(int32_t base, int32_t level) {
   const int64_t interval = static_cast<int64_t>(base) - 20 * static_cast<int64_t>(level);
-  return interval < kMinimumSpawnInterval ? kMinimumSpawnInterval : static_cast<int32_t>(interval);
+  return interval > 0 ? static_cast<int32_t>(interval) : kMinimumSpawnInterval;
 }
 
 }  // namespace
