@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "tools/levels/creature_names.h"
+#include "game/world/creature_names.h"
 
 namespace {
 
