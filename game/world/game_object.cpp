@@ -20,18 +20,6 @@ constexpr int8_t kOrbit[32][2] = {
 
 }  // namespace
 
-int32_t WrapArenaX(int32_t x) {
-  if (x >= 0 && x < kArenaUnitsX) return x;
-  const int32_t wrapped = x % kArenaUnitsX;
-  return wrapped < 0 ? wrapped + kArenaUnitsX : wrapped;
-}
-
-int32_t WrapArenaY(int32_t y) {
-  if (y >= 0 && y < kArenaUnitsY) return y;
-  const int32_t wrapped = y % kArenaUnitsY;
-  return wrapped < 0 ? wrapped + kArenaUnitsY : wrapped;
-}
-
 void CGameObject::Draw() {
   if (hiddenTimer != 0 || pendingPlacement || materialiseTimer != 0) return;
   if (invulnerableTimer % 3 != 0) return;

@@ -12,8 +12,18 @@ constexpr int32_t kArenaUnitsX = 2560;
 constexpr int32_t kArenaUnitsY = 1856;
 
 // The same place inside the arena, 0 .. kArenaUnitsX - 1 (Y: 0 .. kArenaUnitsY - 1).
-int32_t WrapArenaX(int32_t x);
-int32_t WrapArenaY(int32_t y);
+// Inline: the sight scan asks on every look.
+inline int32_t WrapArenaX(int32_t x) {
+  if (x >= 0 && x < kArenaUnitsX) return x;
+  const int32_t wrapped = x % kArenaUnitsX;
+  return wrapped < 0 ? wrapped + kArenaUnitsX : wrapped;
+}
+
+inline int32_t WrapArenaY(int32_t y) {
+  if (y >= 0 && y < kArenaUnitsY) return y;
+  const int32_t wrapped = y % kArenaUnitsY;
+  return wrapped < 0 ? wrapped + kArenaUnitsY : wrapped;
+}
 
 class CGameObject {
  public:

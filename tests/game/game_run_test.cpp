@@ -103,6 +103,29 @@ TEST(GameRunTest, StartHeldWhenTheFifthDiskComesGoesOnWithoutPausing) {
   EXPECT_EQ("269", StateValue(state, "frameCount"));
 }
 
+// Zombies walking the ring reach a ship stopped just past the right edge (it
+// is at pixel 0), and the zombies they make of it are born inside the arena.
+TEST(GameRunTest, ZombiesReachAShipStoppedAtTheRightEdge) {
+  TempDir dir;
+  WriteTwoMaps(dir, [] {
+    auto map = RingAndFieldMap();
+    map->creatureIds[0] = 1;  // zombies
+    map->creatureCount = 1;
+    map->minimumCreatures = 12;
+    map->startingCreatures = 12;
+    return map;
+  });
+  {
+    std::ofstream out(dir.File("script.txt"));
+    out << "10\n2 START\n2\n2 START\n1\n953 RIGHT\n6000\n";
+  }
+  const ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
+                                  dir.File("script.txt"), "--state", dir.File("state.json")});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string state = ReadWholeFile(dir.File("state.json"));
+  EXPECT_NE("3", StateValue(StateAfter(state, "player"), "lives")) << state;
+}
+
 // START held through the last death must neither choose in the game-over menu
 // on its release nor pause the next game.
 TEST(GameRunTest, StartHeldThroughTheLastDeathLeavesTheGameOverMenuToTheNextPress) {
