@@ -60,6 +60,21 @@ void WriteTwoMaps(const TempDir& dir, std::unique_ptr<MapRecord> (*make)()) {
   ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
 }
 
+// Writes a button script into the directory; returns its path.
+std::string WriteScript(const TempDir& dir, const std::string& name, const std::string& text) {
+  std::ofstream(dir.File(name)) << text;
+  return dir.File(name);
+}
+
+// Plays the directory's maps with a script and seed; the state summary left.
+std::string PlayForState(const TempDir& dir, const std::string& script, int seed,
+                         const std::string& stateName = "state.json") {
+  const ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", std::to_string(seed), "--input",
+                                  script, "--state", dir.File(stateName)});
+  EXPECT_EQ(0, run.status) << run.errors;
+  return ReadWholeFile(dir.File(stateName));
+}
+
 TEST(GameRunTest, FiveDisksCompleteTheLevelAndStartWaitsForTheNext) {
   TempDir dir;
   WriteTwoMaps(dir, RingMap);
@@ -91,11 +106,7 @@ TEST(GameRunTest, FiveDisksCompleteTheLevelAndStartWaitsForTheNext) {
 TEST(GameRunTest, StartHeldWhenTheFifthDiskComesGoesOnWithoutPausing) {
   TempDir dir;
   WriteTwoMaps(dir, RingMap);
-  const ProgramRun run =
-      RunGame({"--dir", dir.Path(), "--seed", "1", "--input",
-               kScripts + "game_complete_level_start_held.txt", "--state", dir.File("state.json")});
-  ASSERT_EQ(0, run.status) << run.errors;
-  const std::string state = ReadWholeFile(dir.File("state.json"));
+  const std::string state = PlayForState(dir, kScripts + "game_complete_level_start_held.txt", 1);
   EXPECT_EQ("1", StateValue(state, "level"));
   EXPECT_EQ("false", StateValue(state, "paused"));
   // The new level has run all along: a pause menu opened by the held START
@@ -115,14 +126,8 @@ TEST(GameRunTest, ZombiesReachAShipStoppedAtTheRightEdge) {
     map->startingCreatures = 12;
     return map;
   });
-  {
-    std::ofstream out(dir.File("script.txt"));
-    out << "10\n2 START\n2\n2 START\n1\n953 RIGHT\n6000\n";
-  }
-  const ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
-                                  dir.File("script.txt"), "--state", dir.File("state.json")});
-  ASSERT_EQ(0, run.status) << run.errors;
-  const std::string state = ReadWholeFile(dir.File("state.json"));
+  const std::string state = PlayForState(
+      dir, WriteScript(dir, "script.txt", "10\n2 START\n2\n2 START\n1\n953 RIGHT\n6000\n"), 3);
   EXPECT_NE("3", StateValue(StateAfter(state, "player"), "lives")) << state;
 }
 
@@ -132,25 +137,16 @@ TEST(GameRunTest, StartHeldThroughTheLastDeathLeavesTheGameOverMenuToTheNextPres
   TempDir dir;
   WriteTwoMaps(dir, RingAndFieldMap);
   const std::string script = ReadWholeFile(kScripts + "game_start_held_through_game_over.txt");
-  const std::string untilReleased = script.substr(0, script.find("2 START\n100\n"));
-  {
-    std::ofstream out(dir.File("released.txt"));
-    out << untilReleased;
-  }
+  const std::string released =
+      WriteScript(dir, "released.txt", script.substr(0, script.find("2 START\n100\n")));
   // With seed 3 no disk lands in the ring, so the shots come round.
-  ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input", dir.File("released.txt"),
-                            "--state", dir.File("over.json")});
-  ASSERT_EQ(0, run.status) << run.errors;
-  const std::string over = ReadWholeFile(dir.File("over.json"));
+  const std::string over = PlayForState(dir, released, 3, "over.json");
   EXPECT_EQ("true", StateValue(over, "gameOver"));
   EXPECT_EQ("false", StateValue(over, "paused"));
   EXPECT_EQ("0", StateValue(StateAfter(over, "player"), "lives"));
 
-  run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
-                 kScripts + "game_start_held_through_game_over.txt", "--state",
-                 dir.File("new.json")});
-  ASSERT_EQ(0, run.status) << run.errors;
-  const std::string fresh = ReadWholeFile(dir.File("new.json"));
+  const std::string fresh =
+      PlayForState(dir, kScripts + "game_start_held_through_game_over.txt", 3, "new.json");
   EXPECT_EQ("false", StateValue(fresh, "gameOver"));
   EXPECT_EQ("false", StateValue(fresh, "paused"));
   EXPECT_EQ("49", StateValue(fresh, "frameCount"));
@@ -181,15 +177,8 @@ TEST(GameRunTest, AShipStoppedAtTheRightOrBottomEdgeIsInsideTheArena) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteTwoMaps(dir, c.map);
-    {
-      std::ofstream out(dir.File("script.txt"));
-      out << c.script;
-    }
     // With seed 3 no disk lands in the ring.
-    const ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", "3", "--input",
-                                    dir.File("script.txt"), "--state", dir.File("state.json")});
-    ASSERT_EQ(0, run.status) << run.errors;
-    const std::string state = ReadWholeFile(dir.File("state.json"));
+    const std::string state = PlayForState(dir, WriteScript(dir, "script.txt", c.script), 3);
     const std::string player = StateAfter(state, "player");
     EXPECT_EQ(c.x, StateValue(player, "x"));
     EXPECT_EQ(c.y, StateValue(player, "y"));
