@@ -21,6 +21,11 @@ class CMenu {
   // a menu acts only on presses that begin while it is shown.
   void Open();
 
+  // Closes the menu as choosing its resume item does (RESUME GAME, RESUME
+  // TUTORIAL); the caller then resumes. False, and nothing changes, while a
+  // menu button is down: the first button pressed decides.
+  bool Dismiss();
+
   // The highlighted item starts bright again after every move.
   void ResetPulse();
 

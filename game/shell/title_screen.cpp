@@ -16,6 +16,7 @@
 #include "game/player/spar.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
+#include "game/shell/user_request_answers.h"
 #include "game/world/game_object.h"
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
@@ -185,6 +186,8 @@ class CTitleScreen {
   int32_t promptBrightness = 10;
   int32_t promptStep = 1;
   bool startLatch = false;
+  // Whether the title menu was shown in the last frame.
+  bool menuWasShown = false;
   bool done = false;
   bool quit = false;
 };
@@ -269,9 +272,12 @@ void CTitleScreen::Frame() {
     state->paused = 1;
     sound->Play(5, 256, 256, 2);
     startLatch = false;
-    CMenu::Instance()->Open();
   }
-  if (state->paused && !done) TitleMenu();
+  if (!done) AnswerRequestsOnTitle(*input, startLatch, state->paused);
+  const bool menuShown = state->paused && !done;
+  if (menuShown && !menuWasShown) CMenu::Instance()->Open();
+  menuWasShown = menuShown;
+  if (menuShown) TitleMenu();
   graphics->Present(true);
 
   if (input->volumeDown) sound->SoundVolumeDown();
