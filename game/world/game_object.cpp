@@ -18,7 +18,14 @@ constexpr int8_t kOrbit[32][2] = {
     {9, 3},  {9, 4},  {9, 5},  {8, 6},  {8, 7},  {7, 8},  {6, 8},  {5, 9},  {4, 9},  {3, 9}, {2, 9},
     {1, 8},  {0, 8},  {-1, 7}, {-1, 6}, {-2, 5}, {-2, 4}, {-2, 3}, {-2, 2}, {-1, 1}, {-1, 0}};
 
+// Never reset: objects of an earlier game may still be alive (the player
+// outlives a level), and a counter that only grows cannot give two of them the
+// same identity. 64 bits do not wrap in any run.
+uint64_t lastSerial = 0;
+
 }  // namespace
+
+CGameObject::CGameObject() : serial(++lastSerial) {}
 
 void CGameObject::Draw() {
   if (hiddenTimer != 0 || pendingPlacement || materialiseTimer != 0) return;
@@ -152,16 +159,14 @@ void CGameObject::WrapOrClamp() {
     ClampToTutorialBox();
     return;
   }
-  if (x < 0) {
-    x += 2560;
-  } else if ((x >> 3) > 320) {
-    x -= 2560;
-  }
-  if (y < 0) {
-    y += 1856;
-  } else if ((y >> 3) > 232) {
-    y -= 1856;
-  }
+  WrapIntoArena();
+}
+
+void CGameObject::WrapIntoArena() {
+  // Pixel 320 is pixel 0 and pixel 232 is pixel 0: an object resting there
+  // would be in a column or row that is not part of the arena.
+  x = WrapArenaX(x);
+  y = WrapArenaY(y);
 }
 
 void CGameObject::ClampToTutorialBox() {
