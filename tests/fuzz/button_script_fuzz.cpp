@@ -28,8 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<headless::ScriptError> errors;
   if (!headless::ParseButtonScript(text, &steps, &errors)) {
     FUZZ_CHECK(!errors.empty(), "a refused script names no error");
+    FUZZ_CHECK(errors.size() <= headless::ButtonScriptReader::kMaxErrors,
+               "a refused script gives more errors than the reader's limit");
     for (const headless::ScriptError& error : errors) {
       FUZZ_CHECK(error.line >= 1, "an error names no line");
+      for (char c : error.message) {
+        FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F,
+                   "an error message holds a byte that is not printable text");
+      }
     }
     return 0;
   }

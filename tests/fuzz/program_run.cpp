@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "fuzz/button_names.h"
@@ -76,17 +79,17 @@ void ChildExit() {
   _exit(0);
 }
 
-void StepFrom(const uint8_t* at, std::vector<headless::ButtonStep>* steps) {
-  headless::ButtonStep step;
-  step.count = at[0];
+// One step as a script line: polls to hold, then 24 bits of buttons.
+void StepFrom(const uint8_t* at, std::string* script) {
+  *script += std::to_string(at[0]);
   const uint32_t buttons = at[1] | (at[2] << 8) | (at[3] << 16);
   for (int i = 0; i < static_cast<int>(std::size(kButtonNames)); ++i) {
-    if (buttons & (1u << i)) step.bits.push_back(headless::ButtonBitByName(kButtonNames[i]));
+    if (buttons & (1u << i)) *script += std::string(" ") + kButtonNames[i];
   }
-  steps->push_back(step);
+  *script += "\n";
 }
 
-[[noreturn]] void RunChild(std::vector<headless::ButtonStep> steps, uint32_t seed) {
+[[noreturn]] void RunChild(const std::string& script, uint32_t seed) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   std::atexit(ChildExit);
   headless::RunOptions options;
@@ -94,8 +97,9 @@ void StepFrom(const uint8_t* at, std::vector<headless::ButtonStep>* steps) {
   options.frames = current.frames;
   options.seed = seed;
   std::string error;
-  if (!headless::BeginRun(options, true, std::move(steps), &error) ||
-      chdir(options.dir.c_str()) != 0) {
+  auto reader =
+      std::make_unique<headless::ButtonScriptReader>(std::make_unique<std::istringstream>(script));
+  if (!headless::BeginRun(options, std::move(reader), &error) || chdir(options.dir.c_str()) != 0) {
     std::fprintf(stderr, "fuzz: cannot start the program: %s\n", error.c_str());
     _exit(3);
   }
@@ -116,14 +120,14 @@ void RunProgramForked(const uint8_t* data, size_t size, uint64_t frames, void (*
   size_t at = size < 4 ? size : 4;
   const size_t stepCount = size > 3 ? data[3] : 0;
 
-  std::vector<headless::ButtonStep> steps;
+  std::string script;
   if (flags & kFlagSkipTitle) {
     for (const auto& s : kSkipTitle) {
       const uint8_t step[4] = {s[0], 0, static_cast<uint8_t>(s[1] ? 0x40 : 0), 0};  // START
-      StepFrom(step, &steps);
+      StepFrom(step, &script);
     }
   }
-  for (size_t i = 0; i < stepCount && at + 4 <= size; ++i, at += 4) StepFrom(data + at, &steps);
+  for (size_t i = 0; i < stepCount && at + 4 <= size; ++i, at += 4) StepFrom(data + at, &script);
   if ((flags & kFlagSettings) && at + 16 <= size) {
     WriteScratchFile("zentravok.cfg", data + at, 16);
     at += 16;
@@ -141,7 +145,7 @@ void RunProgramForked(const uint8_t* data, size_t size, uint64_t frames, void (*
   std::fflush(stderr);
   const pid_t child = fork();
   FUZZ_CHECK(child >= 0, "cannot start a program run");
-  if (child == 0) RunChild(std::move(steps), seed);
+  if (child == 0) RunChild(script, seed);
 
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
