@@ -13,7 +13,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "fuzz/button_names.h"
 #include "fuzz/fuzz_check.h"
