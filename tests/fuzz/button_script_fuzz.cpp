@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<headless::ScriptError> errors;
   if (!headless::ParseButtonScript(text, &steps, &errors)) {
     FUZZ_CHECK(!errors.empty(), "a refused script names no error");
-    FUZZ_CHECK(errors.size() <= headless::ButtonScriptReader::kMaxErrors,
+    // The limit's errors and one line that says the rest is not read.
+    FUZZ_CHECK(errors.size() <= headless::ButtonScriptReader::kMaxErrors + 1,
                "a refused script gives more errors than the reader's limit");
     for (const headless::ScriptError& error : errors) {
       FUZZ_CHECK(error.line >= 1, "an error names no line");
