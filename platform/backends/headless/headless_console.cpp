@@ -47,6 +47,9 @@ struct Console {
   std::size_t nextStep = 0;
   uint64_t pollsLeftInStep = 0;
 
+  InputSource inputSource = nullptr;
+  void* inputContext = nullptr;
+
   std::vector<char> dumpPath;
   uint32_t launcherReturns = 0;
 };
@@ -129,6 +132,11 @@ void SetButton(int bit, bool held) {
   console.held[bit] = held || console.stepHeld[bit];
 }
 
+void SetInputSource(InputSource source, void* context) {
+  console.inputSource = source;
+  console.inputContext = context;
+}
+
 void ReleaseAllButtons() {
   std::memset(console.manualHeld, 0, sizeof console.manualHeld);
   std::memcpy(console.held, console.stepHeld, sizeof console.held);
@@ -198,6 +206,7 @@ uint32_t WaitTicks(uint32_t units) {
 }
 
 void LatchButtons() {
+  if (console.inputSource != nullptr) console.inputSource(console.inputContext);
   if (!console.useScript) return;
   if (console.pollsLeftInStep == 0) {
     while (console.nextStep < console.script.size() &&
