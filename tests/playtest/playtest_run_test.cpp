@@ -110,9 +110,8 @@ TEST(Playtest, RefusesBadArguments) {
   MapList maps;
   maps.push_back(HallMap({}, 0, 0));
   ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
-  for (const std::vector<std::string>& bad :
-       std::vector<std::vector<std::string>>{{"--levels", "3-2"}, {"--seeds", "0"}, {"--jobs"},
-                                             {"--frobnicate"}}) {
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--levels", "3-2"}, {"--seeds", "0"}, {"--jobs"}, {"--frobnicate"}}) {
     EXPECT_EQ(Playtest(dir, bad).status, 2) << bad[0];
   }
   EXPECT_EQ(RunProgram(kPlaytest, {dir.File("missing.dat")}).status, 1);
