@@ -103,6 +103,14 @@ TEST(Playtest, SameSeedsGiveTheSameReport) {
   EXPECT_EQ(rows[0].map, 2);
   EXPECT_EQ(rows[1].map, 1);
   EXPECT_NE(rows[0].idleDeath, "-") << two;  // lemon sharks find a ship standing still
+
+  // A level's row does not depend on the other levels in the report.
+  ASSERT_EQ(Playtest(dir, {"--levels", "3", "--seeds", "2", "--seconds", "60", "--csv",
+                           dir.File("three.csv")})
+                .status,
+            0);
+  const std::string three = ReadWholeFile(dir.File("three.csv"));
+  EXPECT_EQ(three.substr(three.find('\n') + 1), two.substr(two.rfind('\n', two.size() - 2) + 1));
 }
 
 TEST(Playtest, RefusesBadArguments) {

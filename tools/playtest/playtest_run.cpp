@@ -1,5 +1,6 @@
 #include "tools/playtest/playtest_run.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,7 +102,35 @@ void CPlaytestWorker::OnPoll() {
   Hold(job.idle ? std::vector<int>{} : pilot.Decide());
 }
 
-[[noreturn]] void PlayJob(const PlaytestJob& job, int resultFd, const std::string& dir) {
+struct Running {
+  pid_t pid;
+  int fd;
+  std::size_t job;
+};
+
+// The worker starts afresh from the program file, so that what the tool did
+// before (how many jobs it planned, what it allocated) cannot shape the
+// worker's memory, and a level's runs are the same whichever other levels
+// are in the report.
+[[noreturn]] void StartWorker(const PlaytestJob& job, int resultFd, const std::string& dir) {
+  std::vector<std::string> words{"zv-playtest",
+                                 kWorkerFlag,
+                                 std::to_string(job.level),
+                                 std::to_string(job.seed),
+                                 job.idle ? "1" : "0",
+                                 std::to_string(job.maxFrames),
+                                 std::to_string(resultFd),
+                                 dir};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  _exit(3);
+}
+
+}  // namespace
+
+[[noreturn]] void PlayPlaytestJob(const PlaytestJob& job, int resultFd, const std::string& dir) {
   if (chdir(dir.c_str()) != 0) _exit(3);
   headless::RunOptions options;
   options.seed = job.seed;
@@ -113,14 +142,6 @@ void CPlaytestWorker::OnPoll() {
   GameMain();
   _exit(3);  // the game ended without the run reporting
 }
-
-struct Running {
-  pid_t pid;
-  int fd;
-  std::size_t job;
-};
-
-}  // namespace
 
 std::vector<PlaytestOutcome> RunPlaytestJobs(const std::vector<PlaytestJob>& jobs, int workers,
                                              const std::string& dir) {
@@ -134,10 +155,12 @@ std::vector<PlaytestOutcome> RunPlaytestJobs(const std::vector<PlaytestJob>& job
     while (next < jobs.size() && running.size() < static_cast<std::size_t>(workers)) {
       int fds[2];
       if (pipe(fds) != 0) break;
+      // Only this worker's end goes on into the worker; the tool keeps its own.
+      fcntl(fds[0], F_SETFD, FD_CLOEXEC);
       const pid_t pid = fork();
       if (pid == 0) {
         close(fds[0]);
-        PlayJob(jobs[next], fds[1], dir);
+        StartWorker(jobs[next], fds[1], dir);
       }
       close(fds[1]);
       if (pid < 0) {

@@ -32,6 +32,13 @@ struct PlaytestOutcome {
   int32_t disks = 0;
 };
 
+// The hidden command line of a worker process: zv-playtest --worker LEVEL
+// SEED IDLE MAX_FRAMES RESULT_FD DIR.
+constexpr const char* kWorkerFlag = "--worker";
+
+// Plays one job in this process and ends it: the outcome goes to `resultFd`.
+[[noreturn]] void PlayPlaytestJob(const PlaytestJob& job, int resultFd, const std::string& dir);
+
 // Plays every job, `workers` processes at a time, in the directory `dir`
 // (which holds the maps.dat to play). The outcomes are in the jobs' order,
 // whatever order the workers finish in.

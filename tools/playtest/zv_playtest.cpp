@@ -51,6 +51,20 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 8 && std::strcmp(argv[1], kWorkerFlag) == 0) {
+    PlaytestJob job;
+    int idle = 0, fd = -1, frames = 0;
+    if (!ParseInt(argv[2], 0, 254, &job.level) || !ParseInt(argv[4], 0, 1, &idle) ||
+        !ParseInt(argv[5], 1, 1 << 30, &frames) || !ParseInt(argv[6], 0, 1 << 20, &fd)) {
+      return Usage();
+    }
+    int seed = 0;
+    if (!ParseInt(argv[3], 0, 1 << 30, &seed)) return Usage();
+    job.seed = static_cast<uint32_t>(seed);
+    job.idle = idle == 1;
+    job.maxFrames = static_cast<uint32_t>(frames);
+    PlayPlaytestJob(job, fd, argv[7]);
+  }
   std::string mapsPath, csvPath, plotPath;
   int firstLevel = 0, lastLevel = 0, seeds = kDefaultSeeds, jobs = 2, seconds = kDefaultSeconds;
   bool baseline = true;
