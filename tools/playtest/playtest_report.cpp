@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/world/creature_names.h"
 #include "platform/draw.h"
 #include "platform/png_writer.h"
-#include "tools/levels/creature_names.h"
 
 namespace {
 
