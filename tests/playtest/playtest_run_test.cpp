@@ -67,14 +67,14 @@ TEST(Playtest, ClearsALevelWithoutMonstersWithinABound) {
   MapList maps;
   maps.push_back(HallMap({}, 0, 0));
   ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
-  const ProgramRun run = Playtest(dir, {"--seeds", "3", "--seconds", "120", "--csv",
+  const ProgramRun run = Playtest(dir, {"--seeds", "3", "--seconds", "60", "--csv",
                                         dir.File("report.csv"), "--plot", dir.File("plot.png")});
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::vector<Row> rows = ReadCsv(ReadWholeFile(dir.File("report.csv")));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].runs, 3);
   EXPECT_EQ(rows[0].clears, 3);
-  // Six disks on a walled 38 x 27 hall: five of them are a minute's walk at most.
+  // Six disks on a walled 38 x 27 hall: every run takes five within its minute.
   EXPECT_GT(rows[0].medianClear, 0.0);
   EXPECT_LT(rows[0].medianClear, 60.0);
   // Nothing can hurt a ship that does nothing here.
@@ -89,7 +89,7 @@ TEST(Playtest, SameSeedsGiveTheSameReport) {
   maps.push_back(HallMap({3}, 12, 8));    // lemon sharks
   ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
   // Levels 2 and 3 play maps 2 and 1: the level index, not the map, sets the rules.
-  const std::vector<std::string> common{"--levels", "2-3", "--seeds", "2", "--seconds", "60"};
+  const std::vector<std::string> common{"--levels", "2-3", "--seeds", "2", "--seconds", "30"};
   std::vector<std::string> twoJobs = common, oneJob = common;
   twoJobs.insert(twoJobs.end(), {"--jobs", "2", "--csv", dir.File("two.csv")});
   oneJob.insert(oneJob.end(), {"--jobs", "1", "--csv", dir.File("one.csv")});
@@ -105,7 +105,7 @@ TEST(Playtest, SameSeedsGiveTheSameReport) {
   EXPECT_NE(rows[0].idleDeath, "-") << two;  // lemon sharks find a ship standing still
 
   // A level's row does not depend on the other levels in the report.
-  ASSERT_EQ(Playtest(dir, {"--levels", "3", "--seeds", "2", "--seconds", "60", "--csv",
+  ASSERT_EQ(Playtest(dir, {"--levels", "3", "--seeds", "2", "--seconds", "30", "--csv",
                            dir.File("three.csv")})
                 .status,
             0);
