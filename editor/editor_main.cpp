@@ -89,7 +89,31 @@ bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing) {
   return true;
 }
 
+namespace {
+
+// Escape never confirms a menu item: it backs out of the creature picker as X
+// does, closes the menu as RESUME EDITING does (the menu of a failed load has
+// no such item), and opens the menu while editing.
+void HandleBackRequest(EditorState& state) {
+  if (state.menuOpen) {
+    EditorMenu* menu = EditorMenu::Instance();
+    if (state.menuKind == kLoadFailedMenu || menu->Armed()) return;
+    menu->Reset();
+    state.menuOpen = false;
+  } else if (state.pickerOpen) {
+    ClosePicker(state);
+  } else {
+    state.menuOpen = true;
+  }
+}
+
+}  // namespace
+
 void HandleInput(const CInput& input, EditorState& state) {
+  if (input.backRequest) {
+    HandleBackRequest(state);
+    return;
+  }
   const int code = input.released;
   if (code == kButtonStart && !state.menuOpen) state.menuOpen = true;
   if (state.pickerOpen) {

@@ -37,6 +37,8 @@ class EditorMenu {
 
   const char* Message() const { return message; }
   int Selected() const { return selected; }
+  // A menu button is down and its action waits for the release.
+  bool Armed() const { return latched; }
 
  private:
   enum Action { kNext, kPrevious, kChoose };

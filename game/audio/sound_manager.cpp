@@ -7,10 +7,11 @@
 #include "game/shell/game_state.h"
 #include "platform/hardware.h"
 #include "platform/safe_file.h"
+#include "platform/settings_path.h"
+#include "platform/user_requests.h"
 
 namespace {
 
-constexpr const char* kSettingsFile = "zentravok.cfg";
 constexpr int kSettingsBytes = 16;
 // The new-game menu offers levels up to this; the level manager never
 // records a higher one.
@@ -114,12 +115,15 @@ void CSoundManager::SoundVolumeUp() {
   int64_t v = int64_t(soundVolume) + 1;
   if (v > 256) v = 256;
   SetSoundVolume(static_cast<int>(v));
+  NoteSoundVolume(static_cast<int>(v));
 }
 
 void CSoundManager::SoundVolumeDown() {
   int64_t v = int64_t(soundVolume) - 1;
   if (v < 0) v = 0;
   SetSoundVolume(static_cast<int>(v));
+  // What is heard: the mixer holds a damaged file's value to 256.
+  NoteSoundVolume(static_cast<int>(v > 256 ? 256 : v));
 }
 
 void CSoundManager::SetSwapStereo(int flag) {
@@ -136,7 +140,7 @@ void CSoundManager::LoadSettings() {
   settings = Settings();
   uint8_t bytes[kSettingsBytes];
   Encode(settings, bytes);
-  if (std::FILE* file = std::fopen(kSettingsFile, "rb")) {
+  if (std::FILE* file = std::fopen(SettingsFile(), "rb")) {
     // A short file replaces only the bytes it has; a longer one is read no
     // further than the record.
     const size_t got = std::fread(bytes, 1, sizeof bytes, file);
@@ -166,5 +170,5 @@ bool CSoundManager::SaveSettings() {
   if (highest != 0 && highest > settings.highestLevel) settings.highestLevel = highest;
   uint8_t bytes[kSettingsBytes];
   Encode(settings, bytes);
-  return WriteFileSafely(kSettingsFile, bytes, sizeof bytes);
+  return WriteFileSafely(SettingsFile(), bytes, sizeof bytes);
 }
