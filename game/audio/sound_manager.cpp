@@ -1,5 +1,6 @@
 #include "game/audio/sound_manager.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -140,12 +141,19 @@ void CSoundManager::LoadSettings() {
   settings = Settings();
   uint8_t bytes[kSettingsBytes];
   Encode(settings, bytes);
-  if (std::FILE* file = std::fopen(SettingsFile(), "rb")) {
+  // Only a missing file may be created at the end: one that is there but
+  // cannot be read (no permission, a folder, a FIFO) holds what the player
+  // has reached, and defaults must not be written over it.
+  settingsUnreadable = false;
+  if (std::FILE* file = OpenRegularFile(SettingsFile())) {
     // A short file replaces only the bytes it has; a longer one is read no
     // further than the record.
     const size_t got = std::fread(bytes, 1, sizeof bytes, file);
     (void)got;
+    settingsUnreadable = std::ferror(file) != 0;
     std::fclose(file);
+  } else {
+    settingsUnreadable = errno != ENOENT;
   }
   Decode(bytes, &settings);
   SetSoundVolume(settings.soundVolume);
@@ -170,5 +178,17 @@ bool CSoundManager::SaveSettings() {
   if (highest != 0 && highest > settings.highestLevel) settings.highestLevel = highest;
   uint8_t bytes[kSettingsBytes];
   Encode(settings, bytes);
-  return WriteFileSafely(SettingsFile(), bytes, sizeof bytes);
+  // The game goes on either way; the player is told where the settings went.
+  if (settingsUnreadable) {
+    std::fprintf(stderr,
+                 "zentravok: %s could not be read, so the settings were not saved over it\n",
+                 SettingsFile());
+    return false;
+  }
+  if (!WriteFileSafely(SettingsFile(), bytes, sizeof bytes)) {
+    std::fprintf(stderr, "zentravok: the settings could not be saved to %s: %s\n", SettingsFile(),
+                 std::strerror(errno));
+    return false;
+  }
+  return true;
 }

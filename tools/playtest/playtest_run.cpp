@@ -135,7 +135,7 @@ struct Running {
   headless::RunOptions options;
   options.seed = job.seed;
   std::string error;
-  if (!headless::BeginRun(options, false, {}, &error)) _exit(3);
+  if (!headless::BeginRun(options, nullptr, &error)) _exit(3);
   CMenu::Instance()->chosenLevel = job.level;
   CPlaytestWorker worker(job, resultFd);
   headless::SetInputSource(&CPlaytestWorker::Poll, &worker);
