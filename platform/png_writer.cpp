@@ -94,3 +94,7 @@ bool WritePng(const char* path, int width, int height, const uint16_t* pixels) {
   if (!ok) unlink(temp.c_str());
   return ok;
 }
+
+bool PngAvailable() {
+  return true;
+}

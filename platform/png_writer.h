@@ -6,3 +6,7 @@
 // Pixels are width x height RGB565 values, row-major. Returns false when the
 // file cannot be written; a failed write leaves no partial file behind.
 bool WritePng(const char* path, int width, int height, const uint16_t* pixels);
+
+// False in a build without the PNG library (the ARM build of the headless
+// programs), where WritePng always fails.
+bool PngAvailable();

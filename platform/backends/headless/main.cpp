@@ -14,6 +14,7 @@
 #include "platform/backends/headless/button_script.h"
 #include "platform/backends/headless/headless_run.h"
 #include "platform/backends/headless/run_options.h"
+#include "platform/png_writer.h"
 #include "platform/program.h"
 
 namespace {
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   }
   const std::string cwd = buffer[0] == '/' ? buffer.data() : "";
   for (std::string* path : {&options.dir, &options.inputPath, &options.dumpDir, &options.audioPath,
-                            &options.statePath}) {
+                            &options.statePath, &options.digestPath}) {
     if (!MakeAbsolute(path, cwd)) return Fail("cannot find the current directory");
   }
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
 
   if (!options.dir.empty() && !IsDirectory(options.dir)) {
     return Fail("--dir " + options.dir + " is not an existing directory");
+  }
+  if (!options.dumpDir.empty() && !PngAvailable()) {
+    return Fail("--dump: this build has no PNG writer; compare frames with --digest FILE");
   }
   if (!options.dumpDir.empty() && !IsDirectory(options.dumpDir) &&
       mkdir(options.dumpDir.c_str(), 0777) != 0) {
