@@ -12,9 +12,9 @@
 # Scenes: typical (first shipped level, bench/typical-level.txt, frames
 # 200..1200), pause (the pause menu over that level, the last 300 frames of
 # bench/pause-menu.txt), heavy (bench/scenes/monsters-heavy.map, frames
-# 2000..2800), grenadeers (255 of them, frames 1600..2000), crowds (every
+# 2000..2800), grenadeers (255 of them, frames 2800..3200), crowds (every
 # creature kind at 128 and at 255 from bench/scenes/crowd.map.in, frames
-# 1600..2000, with the cost per creature at both sizes: equal when the
+# 2800..3200, with the cost per creature at both sizes: equal when the
 # growth is linear). Default: all of them. Builds what is missing with
 # tools/arm-check --build-only.
 set -euo pipefail
@@ -160,16 +160,16 @@ for s in "${scenes[@]}"; do
       scene "heavy, 100+ monsters" "$work/heavy" "$hold_fire" 9 2800 2000 2800
       ;;
     grenadeers)
-      scene "255 grenadeers" "$(crowd 11 255)" "$idle" 5 2000 1600 2000
+      scene "255 grenadeers" "$(crowd 11 255)" "$idle" 5 3200 2800 3200
       ;;
     crowds)
       base=$(crowd 11 0)
-      scene "no creatures" "$base" "$idle" 5 2000 1600 2000
+      scene "no creatures" "$base" "$idle" 5 3200 2800 3200
       empty=$last_arm_mean
       for kind in $(seq 0 15); do
-        scene "${kind_names[$kind]} x128" "$(crowd "$kind" 128)" "$idle" 5 2000 1600 2000
+        scene "${kind_names[$kind]} x128" "$(crowd "$kind" 128)" "$idle" 5 3200 2800 3200
         m1=$(monsters "$work/crowd-$kind-128/state.arm.json") i1=$last_arm_mean
-        scene "${kind_names[$kind]} x255" "$(crowd "$kind" 255)" "$idle" 5 2000 1600 2000
+        scene "${kind_names[$kind]} x255" "$(crowd "$kind" 255)" "$idle" 5 3200 2800 3200
         m2=$(monsters "$work/crowd-$kind-255/state.arm.json") i2=$last_arm_mean
         printf '%-28s ARM per creature: %d at %d, %d at %d\n' "" \
           $(((i1 - empty) / (m1 > 0 ? m1 : 1))) "$m1" $(((i2 - empty) / (m2 > 0 ? m2 : 1))) "$m2"
