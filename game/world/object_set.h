@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class CGameObject;
@@ -11,6 +12,11 @@ class CGameObject;
 class CObjectSet {
  public:
   explicit CObjectSet(size_t capacity = 16) { items.reserve(capacity); }
+
+  // The set's order: whether `a` comes before `b`.
+  static bool Before(const CGameObject* a, const CGameObject* b) {
+    return std::less<const CGameObject*>()(a, b);
+  }
 
   // False when the object was already there.
   bool Insert(CGameObject* object);
