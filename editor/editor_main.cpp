@@ -1,118 +1,30 @@
 #include "editor/editor_main.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "editor/creature_picker.h"
 #include "editor/editor_menu.h"
 #include "editor/editor_screen.h"
+#include "editor/editor_seam.h"
 #include "editor/map_list.h"
 #include "editor/map_tools.h"
+#include "editor/toolbar.h"
+#include "platform/editing_seam.h"
 #include "platform/graphics.h"
 #include "platform/hardware.h"
+#include "platform/levels_path.h"
 
 namespace {
 
 constexpr uint32_t kFramePeriod = 130;  // 13.0 ms
-constexpr int kFirstSlotColumn = 19;
-
-int SlotUnderCursor(const EditorState& state) {
-  return state.cursorColumn - kFirstSlotColumn;
-}
 
 void RunMenu(const CInput& input, EditorState& state) {
-  EditorMenu* menu = EditorMenu::Instance();
-  switch (menu->Run(state.menuKind, input, CGraphics::Instance()->GetBackBuffer())) {
-    case kMenuSave:
-      StoreSlots(state);
-      // A failed save must never look like a successful one; the old file
-      // is still there.
-      menu->SetMessage(SaveMaps(state.maps, kMapsFile) ? "MAPS SAVED" : "ERROR SAVING MAPS.DAT");
-      break;
-    case kMenuExit:
-      state.quit = true;
-      break;
-    case kMenuResume:
-      state.menuOpen = false;
-      if (state.menuKind == kLoadFailedMenu) state.quit = true;
-      break;
-    default:
-      break;
-  }
-}
-
-// Held buttons on the wall kinds and the mirrors act on every frame.
-void ToolbarHeld(const CInput& input, EditorState& state) {
-  const int column = state.cursorColumn;
-  if (column <= 3) {
-    if (input.buttonA) state.wallKind = column + 1;
-    return;
-  }
-  MapRecord* map = state.CurrentMap();
-  if (map == nullptr) return;
-  if (column == 5) {
-    if (input.buttonA) {
-      MirrorLeftToRight(map->tiles);
-      state.undo->Record(map->tiles);
-    }
-    if (input.buttonX) {
-      MirrorRightToLeft(map->tiles);
-      state.undo->Record(map->tiles);
-    }
-  } else if (column == 7) {
-    if (input.buttonA) {
-      MirrorTopToBottom(map->tiles);
-      state.undo->Record(map->tiles);
-    }
-    if (input.buttonX) {
-      MirrorBottomToTop(map->tiles);
-      state.undo->Record(map->tiles);
-    }
-  }
-}
-
-void ToolbarReleasedA(EditorState& state) {
-  const int column = state.cursorColumn;
-  MapRecord* map = state.CurrentMap();
-  if (map == nullptr) return;
-  if (column >= 9 && column <= 12) {
-    ClearTiles(map->tiles);
-    state.undo->Record(map->tiles);
-  } else if (column >= 14 && column <= 16) {
-    state.undo->Undo(map->tiles);
-  } else if (column >= 19 && column <= 26) {
-    OpenPicker(state, SlotUnderCursor(state));
-  } else if (column == 28 || column == 29) {
-    RaiseMinimumCreatures(state);
-  } else if (column == 31 || column == 32) {
-    RaiseStartingCreatures(state);
-  } else if (column == 33) {
-    InsertMap(state);
-  } else if (column == 34) {
-    DeleteMap(state);
-  } else if (column == 35) {
-    CopyMap(state);
-  } else if (column == 36) {
-    PreviousMap(state);
-  } else if (column == 39) {
-    NextMap(state);
-  }
-}
-
-void ToolbarReleasedX(EditorState& state) {
-  const int column = state.cursorColumn;
-  MapRecord* map = state.CurrentMap();
-  if (map == nullptr) return;
-  if (column >= 14 && column <= 16) {
-    state.undo->Redo(map->tiles);
-  } else if (column >= 19 && column <= 26) {
-    EmptySlot(state, SlotUnderCursor(state));
-  } else if (column == 28 || column == 29) {
-    LowerMinimumCreatures(state);
-  } else if (column == 31 || column == 32) {
-    LowerStartingCreatures(state);
-  } else if (column == 36) {
-    MoveMapBack(state);
-  } else if (column == 39) {
-    MoveMapForward(state);
-  }
+  const int choice =
+      EditorMenu::Instance()->Run(state.menuKind, input, CGraphics::Instance()->GetBackBuffer());
+  ActOnMenuChoice(state, choice);
 }
 
 void Edit(const CInput& input, EditorState& state) {
@@ -131,7 +43,7 @@ void Edit(const CInput& input, EditorState& state) {
     if (MapRecord* map = state.CurrentMap()) state.undo->Redo(map->tiles);
   }
   if (state.cursorRow != kToolbarRow) return;
-  ToolbarHeld(input, state);
+  ToolbarHeld(state, input.buttonA != 0, input.buttonX != 0);
   if (code == kButtonA) {
     ToolbarReleasedA(state);
   } else if (code == kButtonX) {
@@ -141,12 +53,39 @@ void Edit(const CInput& input, EditorState& state) {
 
 }  // namespace
 
-bool StartEditing(EditorState& state, const char* fileName) {
-  if (!LoadMaps(state.maps, fileName)) return false;
+void ActOnMenuChoice(EditorState& state, int choice) {
+  EditorMenu* menu = EditorMenu::Instance();
+  switch (choice) {
+    case kMenuSave:
+      // A failed save must never look like a successful one; the old file
+      // is still there.
+      menu->SetMessage(SaveMessage(SaveEditedMaps(state, LevelsFile())));
+      break;
+    case kMenuExit:
+      state.quit = true;
+      break;
+    case kMenuResume:
+      state.menuOpen = false;
+      if (state.menuKind == kLoadFailedMenu) state.quit = true;
+      break;
+    default:
+      break;
+  }
+}
+
+bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing) {
+  if (!LoadMaps(state.maps, fileName)) {
+    // Only a file that is not there at all is new; one that cannot be read
+    // is an error, and saving must not replace it.
+    struct stat info;
+    if (!newIfMissing || stat(fileName, &info) == 0 || errno != ENOENT) return false;
+    state.maps.clear();
+  }
   // A file of no maps gives a blank one to start from, as inserting would.
   if (state.maps.empty()) state.maps.push_back(MakeInsertedMap());
   state.currentMap = 0;
   ArriveAtMap(state);
+  MarkSaved(state);
   return true;
 }
 
@@ -175,17 +114,22 @@ void HandleInput(const CInput& input, EditorState& state) {
 }
 
 void HandleCloseRequest(EditorState& state) {
-  if (state.menuOpen) {
+  EditorMenu* menu = EditorMenu::Instance();
+  const bool warned = state.menuOpen && std::strcmp(menu->Message(), kUnsavedWarning) == 0;
+  if (warned || !HasUnsavedChanges(state)) {
     state.quit = true;
-  } else {
-    state.menuOpen = true;
+    return;
   }
+  state.menuOpen = true;
+  menu->SetMessage(kUnsavedWarning);
 }
 
 int EditorMain() {
   EditorState& state = TheEditorState();
   OpenHardware();
-  state.loadFailed = !StartEditing(state, kMapsFile);
+  state.loadFailed = !StartEditing(state, LevelsFile(), LevelsFileNamed());
+  EditorSeam seam(state);
+  OfferEditingSeam(&seam);
   CInput* input = CInput::Instance();
   CGraphics* graphics = CGraphics::Instance();
   graphics->CacheWallImages();
@@ -207,6 +151,7 @@ int EditorMain() {
     graphics->Present(false);
   }
 
+  OfferEditingSeam(nullptr);
   CloseHardware();
   ReturnToLauncher();
   state.maps.clear();

@@ -4,18 +4,23 @@
 #include "editor/editor_state.h"
 #include "platform/input.h"
 
-constexpr const char kMapsFile[] = "maps.dat";
+// The menu's line when the window is closed with unsaved changes.
+constexpr const char kUnsavedWarning[] = "UNSAVED CHANGES WILL BE LOST";
 
 // The program's entry; returns only when the launcher could not be started.
 int EditorMain();
 
 // Loads the maps and makes the first one current; false when the file could
-// not be read.
-bool StartEditing(EditorState& state, const char* fileName);
+// not be read. With `newIfMissing`, a file that does not exist starts as one
+// blank map, and saving creates it.
+bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing = false);
 
 // One frame's reaction to the buttons; draws the menu while it is open.
 void HandleInput(const CInput& input, EditorState& state);
+// What the menu's item does once chosen (kMenuNothing: nothing).
+void ActOnMenuChoice(EditorState& state, int choice);
 
-// The desktop window's close button: the first opens the menu, so unsaved
-// maps can still be saved; one while the menu is open leaves.
+// The desktop window's close button: with nothing unsaved it leaves; else
+// the first opens the menu with a warning, so the maps can still be saved,
+// and a second one while the warning shows leaves.
 void HandleCloseRequest(EditorState& state);

@@ -100,8 +100,34 @@ void EditorMenu::Draw(int kind, uint16_t* buffer) const {
     DrawTextCentred(Item(kind, i), 160, y, colour, buffer, 512);
     DrawTextCentred(Item(kind, i), 161, y, colour, buffer, 512);
   }
-  if (message[0] != '\0') {
-    DrawPanel(160, 160, 240, 13, kPanelEdge, kPanelFill, buffer);
-    DrawTextCentred(message, 160, 160, kMessageColour, buffer, 256);
+  if (message[0] != '\0') DrawMessage(message, buffer);
+}
+
+int EditorMenu::ItemAt(int kind, int x, int y) {
+  // Items are 16 pixels apart inside the 240-pixel-wide panel.
+  if (x < 40 || x >= 280) return -1;
+  const int count = ItemCount(kind);
+  for (int i = 0; i < count; ++i) {
+    const int centre = 120 - 5 * count + 16 * i;
+    if (y >= centre - 8 && y < centre + 8) return i;
   }
+  return -1;
+}
+
+void EditorMenu::Highlight(int item) {
+  if (item == selected) return;
+  selected = item;
+  pulse = 31;
+  pulseStep = -1;
+}
+
+int EditorMenu::ChooseHighlighted() {
+  const int chosen = selected;
+  Reset();
+  return chosen;
+}
+
+void EditorMenu::DrawMessage(const char* text, uint16_t* buffer) {
+  DrawPanel(160, 160, 240, 13, kPanelEdge, kPanelFill, buffer);
+  DrawTextCentred(text, 160, 160, kMessageColour, buffer, 256);
 }

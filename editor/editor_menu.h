@@ -25,6 +25,15 @@ class EditorMenu {
   int Run(int kind, const CInput& input, uint16_t* buffer);
   void SetMessage(const char* text);
   void Reset();
+  // The panel of the line under the menu.
+  static void DrawMessage(const char* text, uint16_t* buffer);
+
+  // The item of the menu of that kind under a point of the screen, or -1.
+  static int ItemAt(int kind, int x, int y);
+  // Highlights an item as moving to it with the buttons would.
+  void Highlight(int item);
+  // Chooses the highlighted item as letting go of START would.
+  int ChooseHighlighted();
 
   const char* Message() const { return message; }
   int Selected() const { return selected; }

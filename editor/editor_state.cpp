@@ -12,6 +12,11 @@ MapRecord* EditorState::CurrentMap() {
   return maps[currentMap].get();
 }
 
+const MapRecord* EditorState::CurrentMap() const {
+  if (currentMap < 0 || currentMap >= MapCount()) return nullptr;
+  return maps[currentMap].get();
+}
+
 EditorState& TheEditorState() {
   static EditorState* state = new EditorState();
   return *state;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editor/undo_history.h"
 #include "game/world/levels_file.h"
@@ -17,6 +18,7 @@ struct EditorState {
 
   // The map being edited; null only while the list is empty (a failed load).
   MapRecord* CurrentMap();
+  const MapRecord* CurrentMap() const;
   int MapCount() const { return static_cast<int>(maps.size()); }
 
   MapList maps;
@@ -40,6 +42,8 @@ struct EditorState {
   int cursorRepeat = -1;
   int pickerRepeat = -1;
   bool loadFailed = false;
+  // The levels file as last loaded or saved, to tell unsaved changes.
+  std::vector<uint8_t> savedFile;
   bool quit = false;
   std::unique_ptr<UndoHistory> undo;
 };

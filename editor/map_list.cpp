@@ -24,16 +24,48 @@ bool SaveMaps(const MapList& list, const char* fileName) {
 }
 
 void StoreSlots(EditorState& state) {
-  MapRecord* map = state.CurrentMap();
-  if (map == nullptr) return;
+  if (MapRecord* map = state.CurrentMap()) StoreSlotsInto(state, *map);
+}
+
+void StoreSlotsInto(const EditorState& state, MapRecord& map) {
   int count = 0;
   for (int i = 0; i < kCreatureSlots; ++i) {
     if (state.slotIds[i] == kEmptySlot) continue;
-    map->creatureIds[count++] = static_cast<uint8_t>(state.slotIds[i]);
+    map.creatureIds[count++] = static_cast<uint8_t>(state.slotIds[i]);
   }
-  map->creatureCount = static_cast<uint8_t>(count);
-  map->minimumCreatures = static_cast<uint8_t>(state.minimumCreatures);
-  map->startingCreatures = static_cast<uint8_t>(state.startingCreatures);
+  map.creatureCount = static_cast<uint8_t>(count);
+  map.minimumCreatures = static_cast<uint8_t>(state.minimumCreatures);
+  map.startingCreatures = static_cast<uint8_t>(state.startingCreatures);
+}
+
+std::vector<uint8_t> EncodeEditedMaps(const EditorState& state) {
+  std::vector<uint8_t> bytes = EncodeMaps(state.maps);
+  const int current = state.currentMap;
+  if (bytes.empty() || current < 0 || current >= state.MapCount()) return bytes;
+  MapRecord edited = *state.maps[current];
+  StoreSlotsInto(state, edited);
+  EncodeMapRecord(edited, bytes.data() + 1 + current * kMapRecordBytes);
+  return bytes;
+}
+
+void MarkSaved(EditorState& state) {
+  state.savedFile = EncodeEditedMaps(state);
+}
+
+bool SaveEditedMaps(EditorState& state, const char* fileName) {
+  StoreSlots(state);
+  if (!SaveMaps(state.maps, fileName)) return false;
+  MarkSaved(state);
+  return true;
+}
+
+const char* SaveMessage(bool saved) {
+  return saved ? "MAPS SAVED" : "ERROR SAVING MAPS.DAT";
+}
+
+bool HasUnsavedChanges(const EditorState& state) {
+  if (state.loadFailed) return false;
+  return EncodeEditedMaps(state) != state.savedFile;
 }
 
 void LoadSlots(EditorState& state) {

@@ -3,6 +3,9 @@
 // file.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "editor/editor_state.h"
 
 // Replaces the list with the maps of the file; false when it cannot be read
@@ -13,7 +16,21 @@ bool SaveMaps(const MapList& list, const char* fileName);
 
 // Between the current map and the editing slots and numbers.
 void StoreSlots(EditorState& state);
+void StoreSlotsInto(const EditorState& state, MapRecord& map);
 void LoadSlots(EditorState& state);
+
+// The levels file as saving would write it now, the current map's slots and
+// numbers included, without storing them into the map.
+std::vector<uint8_t> EncodeEditedMaps(const EditorState& state);
+// Takes the maps as they stand for what is on disk (after loading).
+void MarkSaved(EditorState& state);
+// StoreSlots, then SaveMaps; a save that worked is marked as saved.
+bool SaveEditedMaps(EditorState& state, const char* fileName);
+// The menu's message after a save.
+const char* SaveMessage(bool saved);
+// Whether saving now would write anything but what was last loaded or
+// saved. Undoing back to that state leaves nothing unsaved.
+bool HasUnsavedChanges(const EditorState& state);
 // Makes state.currentMap the map being edited: its slots, a fresh history.
 void ArriveAtMap(EditorState& state);
 

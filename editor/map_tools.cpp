@@ -31,13 +31,17 @@ void MoveCursor(const CInput& input, EditorState& state) {
 }
 
 void PaintCell(const CInput& input, EditorState& state, uint8_t* tiles) {
+  PaintCell(state, tiles, input.buttonA != 0, input.buttonX != 0);
+}
+
+void PaintCell(EditorState& state, uint8_t* tiles, bool paint, bool clear) {
   const int column = state.cursorColumn;
   const int row = state.cursorRow;
   if (row >= kMapRows || IsProtectedCell(column, row)) return;
   uint8_t& tile = tiles[TileIndex(column, row)];
-  if (input.buttonA) {
+  if (paint) {
     tile = static_cast<uint8_t>(state.wallKind);
-  } else if (input.buttonX) {
+  } else if (clear) {
     tile = 0;
   } else {
     return;

@@ -14,6 +14,8 @@ bool IsProtectedCell(int column, int row);
 void MoveCursor(const CInput& input, EditorState& state);
 // A paints the wall kind, X clears; A wins when both are held.
 void PaintCell(const CInput& input, EditorState& state, uint8_t* tiles);
+// The same with the two buttons given as flags.
+void PaintCell(EditorState& state, uint8_t* tiles, bool paint, bool clear);
 
 void NextWallKind(EditorState& state);
 void PreviousWallKind(EditorState& state);

@@ -7,6 +7,7 @@
 #include "editor/editor_main.h"
 #include "editor/editor_menu.h"
 #include "editor/editor_state.h"
+#include "editor/map_list.h"
 
 namespace {
 
@@ -48,9 +49,9 @@ void WriteEditorState(std::FILE* out) {
   WriteJsonString(out, menu->Message());
   std::fprintf(out,
                ", \"menuSelected\": %d, \"pickerColumn\": %d, \"pickerRow\": %d, "
-               "\"undoCurrent\": %d, \"undoTop\": %d}\n",
+               "\"undoCurrent\": %d, \"undoTop\": %d, \"unsaved\": %s}\n",
                menu->Selected(), state.pickerColumn, state.pickerRow, state.undo->Current(),
-               state.undo->Top());
+               state.undo->Top(), Bool(HasUnsavedChanges(state)));
 }
 
 const ProgramInfo kEditor = {ProgramKind::Editor, "editor", "Zentravok level editor", EditorMain,

@@ -13,21 +13,30 @@ Art rules
 * Light falls from the upper left. Each sprite has a lit edge, a body tone
   and a shaded edge; the floor is black, so there is no black outline.
 * A creature's palette is its burst colours, with lighter and darker tones
-  of them; only eyes, teeth and sparks add other colours.
+  of them; only eyes, teeth, sparks and the faction marks add other colours.
+* Creatures that share colours and maps are split by value and shape: the
+  soldier is dark and square, the zombie pale, hunched and reaching; the
+  rocketeer is pale blue, the wizard a deep blue robe; the grim is the
+  darkest thing in the arena, the grenadeer light; of the pale ones the
+  berzerker is a white spiked wedge, the eye a round ball with a big blue
+  iris, the ghost a violet wraith trailing wisps.
 * Walls are muted and textured without a frame of their own, so runs of
   one kind read as one solid mass and never as a row of objects.
-* Factions share a look:
+* Factions share a look and a mark that is seen at 1:1:
     beasts (chicken, scorp, beav, l-bug): animals seen from above or from
-      the side, beady black eyes, orange feet, legs or claws;
-    undead (zombie, grim, biter, ghost): pale faces with dark hollow
-      sockets, ragged edges, no feet but the zombie's shuffling ones;
+      the side, beady black eyes, and orange feet, legs or claws;
+    undead (zombie, grim, biter, ghost): pale bone or cloth, red eyes
+      glowing in dark sockets, ragged edges;
     troopers (soldier, rocketeer, grenadeer, joust): one upright body with
-      a helmet, boots and a weapon held to the front;
-    the one-eyed (lemon shark, wizard, berzerker, eye): a single large eye,
-      white with a dark pupil, that looks where the creature goes.
-* Upright figures have a side view (right, mirrored for left), a back view
-  (up) and a front view (down); flat things seen from above are drawn
-  facing right and turned.
+      a helmet, grey-brown boots and a weapon;
+    the one-eyed (lemon shark, wizard, berzerker, eye): a single white eye
+      with a dark pupil on the side it goes.
+* Every facing shows where the creature goes. Upright figures have a side
+  view (right, mirrored for left), a back view (up: no face, the weapon or
+  arms raised past the head) and a front view (down: the face, the weapon
+  or arms lowered past the feet). Things seen from above are drawn facing
+  right, lopsided front to back (claws, eyes or a point ahead; a tail,
+  wisps or a nerve behind), and turned.
 """
 
 import math
@@ -246,136 +255,153 @@ def wall_circuit():
     ], p)
 
 
-# ---------------------------------------------------------------- troopers
+# ---------------------------------------------------------------- faction marks
 
-# Every trooper has the same body: a helmet, a face, a torso with a weapon to
-# the front, grey-brown boots. Only colours, helmets and weapons differ.
+# The mark each faction shares, bright enough to be seen at 1:1 on the black
+# floor whatever the creature's own colours:
+#   beasts: orange feet, legs or claws;
+#   undead: red eyes glowing in dark sockets;
+#   troopers: a helmet and grey-brown boots under an upright body;
+#   the one-eyed: one white eye with a dark pupil on the side it goes.
+CLAW = rgb(0xFC40)
+UNDEAD_EYE = rgb(0xF800)
 BOOT = rgb(0x4A28)
 SKIN = rgb(0xF5A8)
 
 
+# ---------------------------------------------------------------- troopers
+
+# Every trooper has the same body: a helmet, a face, a torso, grey-brown
+# boots, and a weapon that points the way it goes (ahead in the side view,
+# up past the helmet when it walks away, down past the boots when it comes).
+# The back view shows no face, the front view shows the face.
+
+
 def soldier():
+    # Dark: a deep olive uniform and helmet, a grey rifle. Compact and square
+    # against the zombie's pale, ragged, reaching shape.
     o = rgb(0x7BE0)
-    p = {"O": o, "o": lighter(o, 0.4), "d": darker(o, 0.6), "G": rgb(0xC618),
-         "g": darker(rgb(0xC618), 0.55), "S": SKIN, "s": darker(SKIN, 0.7), "k": EYE_DARK,
-         "n": BOOT, "b": darker(o, 0.45)}
+    p = {"o": lighter(o, 0.12), "O": darker(o, 0.8), "d": darker(o, 0.5), "b": darker(o, 0.3),
+         "G": rgb(0xC618), "g": darker(rgb(0xC618), 0.55), "S": SKIN, "s": darker(SKIN, 0.7),
+         "k": EYE_DARK, "n": BOOT}
     right = [
-        "...oOO..",
-        "..oOOOOd",
-        "..sSSkS.",
-        "..oOOd..",
-        ".doOgGGG",
+        "..oOO...",
+        ".oOOOOO.",
+        "..dsSk..",
+        "..dOOd..",
+        ".dOOgGGG",
         "..dOOd..",
         "..dO.O..",
         "..nn.nn.",
     ]
     up = [
-        "...oOO..",
-        "..oOOOOd",
-        "..dOOOd.",
-        ".oObbOdG",
-        ".oObbOdG",
-        "..dOOd.g",
+        "......G.",
+        "..oOO.G.",
+        ".oOOOOG.",
+        ".dObbOg.",
+        ".dObbOd.",
+        "..dOOd..",
         "..dO.O..",
         ".nn..nn.",
     ]
     down = [
         "..oOOO..",
-        ".oOOOOOd",
-        ".sSkSkSs",
-        ".oOSSOd.",
-        ".oGGGGGg",
-        "..dOOd..",
-        "..dO.O..",
-        ".nn..nn.",
+        ".oOOOOd.",
+        ".dSkSkd.",
+        ".dOssOd.",
+        ".dOOOOg.",
+        "..dOOdG.",
+        "..dO.OG.",
+        ".nn..nG.",
     ]
     return upright(right, up, down, p)
 
 
 def rocketeer():
-    # The trooper body in pale blue under a deep blue helmet, a bazooka on
-    # the shoulder.
+    # Light: a pale blue suit under a deep blue helmet, the long grey bazooka
+    # on the shoulder, its exhaust glowing orange behind.
     lb = rgb(0x7BFF)
     b = rgb(0x085F)
-    p = {"B": lb, "b": darker(lb, 0.6), "u": lighter(lb, 0.35), "H": b, "h": lighter(b, 0.45),
-         "G": rgb(0xBDD7), "g": darker(rgb(0xBDD7), 0.55), "o": rgb(0xF608), "k": EYE_DARK,
-         "S": rgb(0xF608), "s": darker(rgb(0xF608), 0.7), "n": BOOT, "c": rgb(0x07FF)}
+    p = {"B": lighter(lb, 0.3), "u": lighter(lb, 0.6), "b": lb, "H": b, "h": lighter(b, 0.45),
+         "G": rgb(0xBDD7), "g": darker(rgb(0xBDD7), 0.6), "o": rgb(0xF608), "k": EYE_DARK,
+         "S": rgb(0xF608), "n": BOOT}
     right = [
-        "...hHH..",
-        "..hHHHHH",
-        "..sSkS..",
+        "..hHH...",
+        ".hHHHH..",
+        "..SSkS..",
         "ogGGGGGG",
-        "..uBBb.g",
-        "..bBBb..",
+        "..uBBb..",
+        "..uBBb..",
         "..bB.B..",
         "..nn.nn.",
     ]
     up = [
-        "..hHHH.G",
-        ".hHHHHHG",
-        "..HHHH.G",
-        ".uBooBbG",
-        ".uBooBbg",
-        "..bBBb.o",
+        "......G.",
+        "..hHH.G.",
+        ".hHHHHG.",
+        ".uBBBBG.",
+        ".uBBBBg.",
+        "..uBBbo.",
         "..bB.B..",
         ".nn..nn.",
     ]
     down = [
-        "..hHHH.G",
-        ".hHHHHHG",
-        ".sSkSkSG",
-        ".uBSSBbG",
-        ".uBBBBbg",
-        "..bBBb..",
-        "..bB.B..",
-        ".nn..nn.",
+        "..hHH.o.",
+        ".hHHHHg.",
+        ".uSkSkG.",
+        ".uBSSBG.",
+        ".uBBBBG.",
+        "..uBBbG.",
+        "..bB.BG.",
+        ".nn..nG.",
     ]
     return upright(right, up, down, p)
 
 
 def grenadeer():
-    # The trooper body in mauve, a green helmet, a grenade raised to throw.
+    # Light: a pale mauve uniform under a bright green helmet, one arm
+    # raised with an orange grenade, ready to throw it the way it goes.
     m = rgb(0xC3DA)
     gr = rgb(0x7E2E)
-    p = {"P": m, "p": rgb(0xA335), "q": darker(rgb(0xA335), 0.6), "l": lighter(m, 0.4),
-         "G": gr, "g": darker(gr, 0.6), "h": lighter(gr, 0.4), "o": rgb(0xF608), "S": SKIN,
-         "s": darker(SKIN, 0.7), "k": EYE_DARK, "n": BOOT, "e": darker(gr, 0.45)}
+    p = {"P": lighter(m, 0.25), "l": lighter(m, 0.55), "p": rgb(0xA335),
+         "q": darker(rgb(0xA335), 0.7), "G": gr, "g": darker(gr, 0.6), "h": lighter(gr, 0.45),
+         "o": rgb(0xF608), "S": SKIN, "k": EYE_DARK, "n": BOOT}
     right = [
-        "..hGG..o",
-        ".hGGGgGe",
-        "..sSkSP.",
-        "..lPPPP.",
-        ".qlPPq..",
-        "..pPPq..",
+        "..hGG.oo",
+        ".hGGGGlP",
+        "..SSkS.P",
+        "..lPPPPP",
+        ".qlPPp..",
+        "..lPPp..",
         "..pP.P..",
         "..nn.nn.",
     ]
     up = [
-        "..hGG..o",
-        ".hGGGg.G",
-        "..gGGg.P",
+        "......oo",
+        "..hGG.lP",
+        ".hGGGG.P",
         ".lPggPPP",
         ".lPggPq.",
-        "..pPPq..",
+        "..lPPq..",
         "..pP.P..",
         ".nn..nn.",
     ]
     down = [
-        "..hGG..o",
-        ".hGGGg.G",
-        ".sSkkSsP",
-        ".lPSSPPP",
-        ".lPPPPq.",
-        "..pPPq..",
-        "..pP.P..",
-        ".nn..nn.",
+        "..hGG...",
+        ".hGGGGg.",
+        ".lSkSkl.",
+        ".lPSSPPq",
+        ".lPPPPPq",
+        "..lPPpP.",
+        "..pP.Poo",
+        ".nn..noo",
     ]
     return upright(right, up, down, p)
 
 
 def joust():
     # A knight in teal armour and a closed helm with a green plume, the lance
-    # levelled ahead and the shield on the other arm.
+    # levelled the way it rides and the shield on the other arm.
     gr = rgb(0x07E0)
     t = rgb(0x03EF)
     p = {"G": t, "g": darker(t, 0.6), "l": lighter(t, 0.45), "T": gr, "t": lighter(gr, 0.4),
@@ -416,91 +442,94 @@ def joust():
 # ---------------------------------------------------------------- undead
 
 def zombie():
-    # Pale rags, a rotten olive head with hollow eyes, arms reaching ahead.
+    # Light: pale grey rags and a sickly pale head, hunched forward, both arms
+    # reaching the way it shambles, a ragged hem over shuffling feet.
     skin = rgb(0x7BE0)
-    rag = rgb(0x7BEF)
-    p = {"Z": lighter(skin, 0.3), "z": skin, "y": darker(skin, 0.6), "R": rag,
-         "r": darker(rag, 0.6), "L": rgb(0xC618), "l": lighter(rgb(0xC618), 0.5), "k": EYE_DARK}
+    rag = rgb(0xC618)
+    p = {"Z": lighter(skin, 0.6), "z": lighter(skin, 0.3), "y": skin, "L": rag,
+         "l": lighter(rag, 0.55), "r": rgb(0x7BEF), "E": UNDEAD_EYE, "k": EYE_DARK}
     right = [
-        "....zZZ.",
-        "...zZZkZ",
-        "....yZy.",
+        "...zZZ..",
+        "...ZkEZ.",
+        "...yZy..",
         ".lLLZZZZ",
         ".rLLLzzz",
         ".rLrLr..",
-        ".rR.rR..",
+        ".r.L.r..",
         ".yz..zy.",
     ]
     up = [
-        "..zZZz..",
-        "..ZZZz..",
-        "..yzzy..",
-        "ZllLLLrZ",
-        "zlLLLLry",
+        "Z......Z",
+        "z.zZZz.z",
+        "zlZZZZlz",
+        ".lyzzyr.",
+        ".lLLLLr.",
         ".rLrLLr.",
-        ".rR..Rr.",
+        ".r.L.Lr.",
         ".yz..zy.",
     ]
     down = [
         "..zZZz..",
-        "..kZZk..",
-        "..yZZy..",
-        "ZllLLLrZ",
-        "zlLrLLry",
-        ".rLLrLr.",
-        ".rR..Rr.",
-        ".yz..zy.",
+        "..EZZE..",
+        "..yzzy..",
+        "zlLLLLrz",
+        "ZlLrLLrZ",
+        "z.LLrL.z",
+        "Z.r.L.rZ",
+        "..z..z..",
     ]
     return upright(right, up, down, p)
 
 
 def grim():
-    # A hooded reaper, bone face in the hood, the scythe's hooked blade ahead.
+    # Dark: a hooded cloak darker than anything else in the arena, a pale
+    # skull with red eyes in the hood, the scythe's white blade leading.
     c = rgb(0x6B4D)
-    p = {"C": c, "c": darker(c, 0.6), "h": lighter(c, 0.35), "s": lighter(c, 0.8),
-         "k": EYE_DARK, "t": rgb(0xB3A7), "W": WHITE, "b": rgb(0xC618)}
+    p = {"C": darker(c, 0.62), "c": darker(c, 0.38), "h": c, "s": lighter(rgb(0xB3A7), 0.55),
+         "E": UNDEAD_EYE, "t": rgb(0xB3A7), "W": WHITE, "w": rgb(0xC618)}
     right = [
-        "..hh.bWW",
-        ".hCCCt.W",
-        ".hCsst..",
-        ".hCkst..",
-        ".hCCCt..",
-        "hCCCCt..",
-        "cCCCct..",
-        "c.cc.t..",
+        "..hh.wWW",
+        ".hCCC.tW",
+        ".hCsE.t.",
+        ".hCss.t.",
+        ".hCCCct.",
+        "hCCCCct.",
+        "cCCCCct.",
+        "c.cc.ct.",
     ]
     up = [
-        "WWb.hh..",
-        "W.thCCC.",
-        "..thCCCc",
-        "..thCCCc",
-        "..tCCCCc",
-        "..tCCCCc",
-        "..tCCCCc",
-        "..t.cc.c",
+        "....WWw.",
+        "..hh..Wt",
+        ".hCCC..t",
+        ".hCCCc.t",
+        ".hCCCCct",
+        "hCCCCCct",
+        "cCCCCCct",
+        "c.cc.c.t",
     ]
     down = [
-        "..hhh.bW",
-        ".hCCCtWW",
-        ".hkskt..",
-        ".hsssCt.",
-        ".hCCCCt.",
-        "hCCCCCt.",
-        "cCCCCct.",
-        "c.cC.ct.",
+        "..hhh..t",
+        ".hCCCc.t",
+        ".hEsEc.t",
+        ".hsssc.t",
+        ".hCCCCct",
+        "hCCCCCct",
+        "cCCCCcWt",
+        "c.cC.cwW",
     ]
     return upright(right, up, down, p)
 
 
 def biter():
-    # A green skull that chomps: jaw open in frame 0, shut in frame 1.
+    # A green skull that chomps: jaw open in frame 0, shut in frame 1. Seen
+    # from above it leads with its teeth and red eyes; its back is bare bone.
     g = rgb(0x07E0)
     p = {"G": g, "g": rgb(0x0640), "d": rgb(0x0500), "l": lighter(g, 0.6), "k": EYE_DARK,
-         "W": WHITE, "m": rgb(0x0180)}
+         "E": UNDEAD_EYE, "W": WHITE}
     open_right = [
         "..lGGG..",
         ".lGGGGGg",
-        ".GGGGkkg",
+        ".GGGGkEg",
         ".GGGGkkG",
         ".gGGGGGk",
         "..dgWWWW",
@@ -511,51 +540,51 @@ def biter():
         "........",
         "..lGGG..",
         ".lGGGGGg",
-        ".GGGGkkg",
+        ".GGGGkEg",
         ".GGGGkkG",
         ".gGGGGGk",
         "..dgWWWW",
         "...dgWWW",
     ]
     open_up = [
-        "..lGGG..",
+        "W.W..W.W",
+        "WW....WW",
+        ".lGEEGg.",
         ".lGGGGGg",
-        ".GGGGGGg",
         ".GGGGGGg",
         ".gGGGGgd",
         "..gggg..",
-        "........",
-        "..dggd..",
+        "...dd...",
     ]
     shut_up = [
         "........",
-        "..lGGG..",
+        ".WWWWWW.",
+        ".lGEEGg.",
         ".lGGGGGg",
-        ".GGGGGGg",
         ".GGGGGGg",
         ".gGGGGgd",
         "..gggg..",
-        "..dggd..",
+        "...dd...",
     ]
     open_down = [
+        "...dd...",
         "..lGGG..",
         ".lGGGGGg",
-        ".kkGGkkg",
-        ".kkGGkkg",
+        ".kEGGEkg",
         ".gGGkGgd",
-        "..WWWW..",
-        "........",
-        "..WWWW..",
+        "..gggg..",
+        "WW....WW",
+        "W.W..W.W",
     ]
     shut_down = [
-        "........",
+        "...dd...",
         "..lGGG..",
         ".lGGGGGg",
-        ".kkGGkkg",
-        ".kkGGkkg",
+        ".kEGGEkg",
         ".gGGkGgd",
-        "..WWWW..",
-        "..WWWW..",
+        ".gggggg.",
+        ".WWWWWW.",
+        "........",
     ]
     frames = []
     for r, u, d in ((open_right, open_up, open_down), (shut_right, shut_up, shut_down)):
@@ -564,121 +593,69 @@ def biter():
 
 
 def ghost():
-    body = rgb(0xEF5D)
-    p = {"W": body, "w": rgb(0xE47E), "v": rgb(0xBBB8), "k": rgb(0x2004), "l": WHITE}
+    # Mid-toned: a violet wraith seen from above, its round head leading with
+    # red eyes and its body streaming back into wisps, so it always points
+    # the way it drifts; darker than the white berzerker and eye.
+    body = rgb(0xE47E)
+    shade = rgb(0xBBB8)
+    p = {"W": shade, "l": body, "h": rgb(0xEF5D), "w": darker(shade, 0.72),
+         "v": darker(shade, 0.5), "u": darker(shade, 0.32), "E": UNDEAD_EYE, "k": rgb(0x2004)}
     right = [
-        "...lWW..",
-        "..lWWWW.",
-        ".lWWWkWk",
-        "lWWWWkWk",
-        "wWWWWWWw",
-        "vwWWWWw.",
-        ".vwWwWv.",
-        "..v.vw..",
+        "....lhl.",
+        "u.vwlWWl",
+        ".vwwWWkE",
+        "u.vwWWWW",
+        ".vwwWWkE",
+        "u.vwWWWw",
+        "....vww.",
+        "........",
     ]
-    up = [
-        "..lWWW..",
-        ".lWWWWw.",
-        ".WWWWWWw",
-        ".WWWWWWw",
-        ".wWWWWwv",
-        ".wwWWwwv",
-        ".vwvwwv.",
-        ".v.v.v..",
-    ]
-    down = [
-        "..lWWW..",
-        ".lWWWWw.",
-        ".WkkWkkw",
-        ".WkkWkkw",
-        ".wWWkWwv",
-        ".wwWWwwv",
-        ".vwvwwv.",
-        ".v.v.v..",
-    ]
-    return upright(right, up, down, p)
+    return turned(render(right, p))
 
 
 # ---------------------------------------------------------------- the one-eyed
 
 def eye():
-    # A floating eyeball; the iris looks where it goes and the nerve trails.
-    w = WHITE
-    p = {"W": w, "s": rgb(0xCE59), "d": rgb(0x8C71), "B": rgb(0x319F), "b": darker(rgb(0x319F), 0.55),
-         "k": EYE_DARK, "r": rgb(0xF800), "R": rgb(0xA000), "l": lighter(rgb(0x319F), 0.5)}
+    # A floating eyeball with a big blue iris that looks the way it goes and
+    # its red nerve trailing behind: round, where the berzerker is spiked.
+    p = {"W": WHITE, "s": rgb(0xE71C), "d": rgb(0xAD75), "B": rgb(0x319F),
+         "b": darker(rgb(0x319F), 0.55), "k": EYE_DARK, "r": rgb(0xF800), "R": rgb(0xA000),
+         "l": lighter(rgb(0x319F), 0.5)}
     right = [
         "...sWWs.",
-        "..sWWWWW",
-        "r.sWWlBB",
-        "RrsWWBkB",
-        "R.sWWbBb",
-        "..dsWWWW",
-        "...dsss.",
+        "..sWWlBs",
+        "r.sWBBkB",
+        "RrsWBkkB",
+        "R.sWbBBb",
+        "..dsWbBs",
+        "...dss..",
         "........",
     ]
-    up = [
-        "..lBBs..",
-        ".sBkkBs.",
-        ".sbBBbW.",
-        ".sWWWWs.",
-        ".dsWWsd.",
-        "..dssd..",
-        "...rR...",
-        "..R..r..",
-    ]
-    down = [
-        "...rR...",
-        "..R..r..",
-        "..sWWs..",
-        ".sWWWWs.",
-        ".slBBWs.",
-        ".sBkkBd.",
-        ".dbBBbd.",
-        "..dssd..",
-    ]
-    return upright(right, up, down, p)
+    return turned(render(right, p))
 
 
 def berzerker():
-    # A spiked white mine with one furious eye, flushed pink underneath.
+    # The whitest thing in the arena: a wedge of bone-white spikes that rams
+    # point first, its one furious eye set in a pink flush at the point and
+    # spikes streaming back like speed lines.
     p = {"W": WHITE, "s": rgb(0xB596), "P": rgb(0xFE18), "p": darker(rgb(0xFE18), 0.7),
-         "k": EYE_DARK, "r": rgb(0xF800)}
+         "k": EYE_DARK}
     right = [
-        "...s....",
-        ".s.WW.s.",
-        "..WWWWP.",
-        "sWWWrkPs",
-        ".WWWkkP.",
-        "..PPPPp.",
-        ".s.pp.s.",
-        "....s...",
+        "s.s.....",
+        ".sWWs...",
+        "s.WWWWs.",
+        ".WWWPWkW",
+        "sWWWPPWW",
+        "..pPPPs.",
+        ".sppp...",
+        "s.s.....",
     ]
-    up = [
-        "...ss...",
-        ".s.rk.s.",
-        "..WkkWP.",
-        "sWWWWWPs",
-        ".WWWWPP.",
-        "..PPPp..",
-        ".s.pp.s.",
-        "...s....",
-    ]
-    down = [
-        "...s....",
-        ".s.WW.s.",
-        "..WWWWP.",
-        "sWWWWWPs",
-        ".WWrkPP.",
-        "..PkkPp.",
-        ".s.pp.s.",
-        "...ss...",
-    ]
-    return upright(right, up, down, p)
+    return turned(render(right, p))
 
 
 def lemon_shark():
     # From the side when it swims left or right, from above when it swims up
-    # or down: fins spread, tail forked.
+    # or down: fins spread, tail forked behind, its one eye ahead.
     y = rgb(0xFFE0)
     o = rgb(0xAD60)
     p = {"Y": y, "y": o, "d": darker(o, 0.6), "l": lighter(y, 0.55), "W": WHITE, "k": EYE_DARK,
@@ -695,8 +672,8 @@ def lemon_shark():
     ]
     up = [
         "...lY...",
-        "..lYYy..",
-        "..kYYk..",
+        "..lkWy..",
+        "..YWWY..",
         "yYYYYYYy",
         "y.YlYy.y",
         "...YY...",
@@ -709,46 +686,49 @@ def lemon_shark():
         "...YY...",
         "y.YlYy.y",
         "yYYYYYYy",
-        "..kYYk..",
-        "..WYYy..",
+        "..YWWY..",
+        "..yWky..",
         "...mm...",
     ]
     return upright(right, up, down, p)
 
 
 def wizard():
+    # Dark: a deep blue robe and pointed hat, one white eye glowing in the
+    # shadow of the hat and looking the way it goes, a staff with a pale orb
+    # carried ahead.
     b = rgb(0x001F)
-    p = {"B": b, "b": darker(b, 0.55), "l": lighter(b, 0.35), "S": rgb(0xC618), "s": rgb(0x7BEF),
-         "W": WHITE, "k": rgb(0x0008), "o": lighter(rgb(0x7BFF), 0.3), "n": darker(rgb(0x7BEF), 0.6)}
+    p = {"B": darker(b, 0.8), "b": darker(b, 0.5), "l": lighter(b, 0.25), "s": rgb(0x7BEF),
+         "W": WHITE, "k": EYE_DARK, "o": lighter(rgb(0xC618), 0.5), "n": darker(rgb(0x7BEF), 0.6)}
     right = [
         "...lB..o",
-        "..lBB..s",
+        "..lBBb.s",
         ".lBBBBBs",
-        "..kWkS.s",
-        "..bSSSBs",
-        ".bBBBS.s",
-        ".bBBBB.s",
+        "..bWWkbs",
+        "..BBBBbs",
+        ".lBBBBBs",
+        ".bBBBBbs",
         "bbBBBBBn",
     ]
     up = [
-        "o..lB...",
-        "s.lBBb..",
-        "slBBBBBb",
-        "s.lBBb..",
-        "sBBBBBb.",
-        "s.BBBb..",
-        "s.BBBBb.",
-        "nbBBBBBb",
+        "...lB.o.",
+        "..lBBbs.",
+        ".lBBBBBs",
+        "..BkkBs.",
+        "..BWWBs.",
+        ".lBBBBb.",
+        ".bBBBBb.",
+        "bbBBBBBb",
     ]
     down = [
-        "...lB..o",
-        "..lBBb.s",
+        "...lB...",
+        "..lBBb..",
+        ".lBBBBb.",
+        "..BWWb..",
+        "..BkkB.n",
         ".lBBBBbs",
-        "..kWWk.s",
-        ".BSSSSBs",
-        ".bBSSBbs",
         ".bBBBBbs",
-        "bbBBBBBn",
+        "bbBBBBBo",
     ]
     return upright(right, up, down, p)
 
@@ -756,9 +736,12 @@ def wizard():
 # ---------------------------------------------------------------- beasts
 
 def chicken():
+    # Pink, with a magenta comb and wattle and orange feet; it walks beak
+    # first: the beak ahead in the side view, under the eyes when it comes,
+    # hidden behind the comb when it walks away, its tail fanned.
     pk = rgb(0xFB5F)
     p = {"P": pk, "p": darker(pk, 0.72), "l": lighter(pk, 0.5), "M": rgb(0xF81F),
-         "m": darker(rgb(0xF81F), 0.65), "o": rgb(0xE429), "k": EYE_DARK}
+         "m": darker(rgb(0xF81F), 0.65), "o": CLAW, "k": EYE_DARK}
     right = [
         ".....M..",
         "....lPM.",
@@ -775,16 +758,16 @@ def chicken():
         "..PPPp..",
         ".lPPPPp.",
         "pPlPPPPp",
-        ".pPMmPp.",
-        "..mMMm..",
+        "M.pPPp.M",
+        "mM.pp.Mm",
         "..o..o..",
     ]
     down = [
         "...MM...",
         "..lPPp..",
-        "..kook..",
-        ".lPMMPp.",
-        "pPlPPPPp",
+        "..kPPk..",
+        ".lPooPp.",
+        "pPlMMPPp",
         ".pPPPPp.",
         "..pPPp..",
         "..o..o..",
@@ -793,57 +776,59 @@ def chicken():
 
 
 def scorp():
-    # Seen from above: pincers ahead, the tail curled up over its back.
+    # Seen from above: open pincers ahead, orange legs along the body, the
+    # purple tail curled over its back behind, so no two facings look alike.
     s = rgb(0xFB2E)
     p = {"P": s, "p": darker(s, 0.62), "l": lighter(s, 0.45), "C": rgb(0x843F),
-         "c": darker(rgb(0x843F), 0.62), "g": rgb(0xB596), "k": EYE_DARK}
+         "c": darker(rgb(0x843F), 0.62), "g": rgb(0xB596), "o": CLAW, "k": EYE_DARK}
     right = [
-        ".lPP...C",
-        "P..g.cCC",
-        "P..lPc..",
-        "pPPPPPPk",
-        ".pPPPPPk",
-        "...pPc..",
-        ".p..p.CC",
-        ".......C",
+        "cC...lP.",
+        "C.o.o..P",
+        "C.lPPPl.",
+        "cCPPPPPk",
+        "..pPPPPk",
+        "..pppPp.",
+        "..o.o..P",
+        ".....pP.",
     ]
     return turned(render(right, p))
 
 
 def beav():
-    # Seen from above: a round brown body, buck teeth ahead, the flat scaly
-    # tail behind.
+    # Seen from above: a round brown body, buck teeth ahead, orange feet, the
+    # flat grey tail behind.
     br = rgb(0x79E0)
     p = {"B": lighter(br, 0.22), "b": rgb(0x71E0), "l": lighter(rgb(0x7A00), 0.5),
          "d": darker(br, 0.6), "T": rgb(0x7BEF), "t": darker(rgb(0x7BEF), 0.6),
-         "W": WHITE, "k": EYE_DARK}
+         "W": WHITE, "k": EYE_DARK, "o": CLAW}
     right = [
-        "...dbbd.",
+        "...o..o.",
         "..dlBBBb",
         "TtlBBBkB",
         "tTBBBBBW",
         "TtBBBBBW",
         "tTbBBBkB",
         "..dbBBBb",
-        "...dbbd.",
+        "...o..o.",
     ]
     return turned(render(right, p))
 
 
 def lbug():
     # A ladybird: the spotted shell covers the back and sides; the soft green
-    # head with its white eyes and feelers is the open front.
+    # head with its white eyes and feelers is the open front; orange legs.
     p = {"R": rgb(0xF800), "r": rgb(0xA800), "l": lighter(rgb(0xF800), 0.5), "k": EYE_DARK,
-         "h": rgb(0x0640), "g": darker(rgb(0x0640), 0.55), "W": WHITE, "a": rgb(0x8C71)}
+         "h": rgb(0x0640), "g": darker(rgb(0x0640), 0.55), "W": WHITE, "a": rgb(0x8C71),
+         "o": CLAW}
     right = [
-        "..rlRr.a",
+        "..o..o.a",
         ".rlRkRrh",
         "rlkRRRrh",
         "rkkkkkkW",
         "rRRRkRhg",
         "rRkRRRrW",
         ".rRRkrrh",
-        "..rrrr.a",
+        "..o..o.a",
     ]
     return turned(render(right, p))
 

@@ -67,14 +67,15 @@ struct CreditsLine {
   uint16_t colour;
 };
 
-// The font has letters, digits and . " : , only.
+// Who made what. The font has letters, digits and . " : , only; a line
+// keeps to 42 letters of 6 pixels, inside the tutorial corridor's walls.
 constexpr CreditsLine kCredits[6] = {
-    {"ZENTRAVOK", 0xFFFF},
-    {"AN ARENA SHOOTER FROM THE GP2X HANDHELD", 0x7FEF},
-    {"PROGRAMMING: THE ZENTRAVOK TEAM", 0x7FFF},
-    {"GRAPHICS AND SOUND: THE ZENTRAVOK TEAM", 0x7BDF},
-    {"LEVELS MADE WITH THE ZENTRAVOK EDITOR", 0xA51F},
-    {"THANKS FOR PLAYING", 0xFBEF},
+    {"ZENTRAVOK, BY THE ZENTRAVOK TEAM", 0xFFFF},
+    {"PROGRAMMING: GAME, EDITOR, HANDHELD AND PC", 0x7FEF},
+    {"ART: EVERY SPRITE AND THE TITLE PICTURE", 0x7FFF},
+    {"MUSIC AND SOUND: FOUR TUNES, EVERY EFFECT", 0x7BDF},
+    {"LEVEL DESIGN: ARENAS BUILT IN OUR EDITOR", 0xA51F},
+    {"THANKS: GP2X FANS, AND YOU FOR PLAYING", 0xFBEF},
 };
 
 uint16_t Grey(int32_t brightness) {

@@ -15,6 +15,7 @@
 #include "game/world/kinds.h"
 #include "game/world/object_manager.h"
 #include "platform/graphics.h"
+#include "platform/levels_path.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ CLevelManager* CLevelManager::Instance() {
 
 bool CLevelManager::LoadMaps() {
   maps = std::make_unique<MapList>();
-  if (!ReadMaps(*maps, "maps.dat")) {
+  if (!ReadMaps(*maps, LevelsFile())) {
     maps.reset();
     return false;
   }

@@ -116,6 +116,42 @@ TEST(SoundTableTest, EachEffectFitsItsRole) {
   }
 }
 
+// How long a sound rings (10 ms windows at or above a tenth of its loudest)
+// and how high it sits (zero crossings a second over that time).
+struct Shape {
+  int ringMs;
+  double crossingsPerSecond;
+};
+
+Shape ShapeOf(const Sample& sound) {
+  const int window = kSoundRate / 100;
+  std::vector<double> levels;
+  for (int32_t at = 0; at + window <= sound.length; at += window) {
+    levels.push_back(Rms(sound.data + at, window));
+  }
+  const double loudest = *std::max_element(levels.begin(), levels.end());
+  int last = 0;
+  for (int i = 0; i < int(levels.size()); ++i) {
+    if (levels[i] * 10 >= loudest) last = i;
+  }
+  const int32_t end = (last + 1) * window;
+  int crossings = 0;
+  for (int32_t i = 1; i < end; ++i) {
+    crossings += (sound.data[i - 1] < 0) != (sound.data[i] < 0);
+  }
+  return {(last + 1) * 10, crossings * double(kSoundRate) / end};
+}
+
+// A monster's death and a monster's strike come often and close together:
+// the death rings on and falls from high, the strike is a short, low thud.
+TEST(SoundTableTest, MonsterDeathAndStrikeDifferInLengthAndPitch) {
+  const Shape death = ShapeOf(*kSoundTable[8]);
+  const Shape strike = ShapeOf(*kSoundTable[10]);
+  EXPECT_GE(death.ringMs, 2 * strike.ringMs) << death.ringMs << " and " << strike.ringMs;
+  EXPECT_GE(death.crossingsPerSecond, 2 * strike.crossingsPerSecond)
+      << death.crossingsPerSecond << " and " << strike.crossingsPerSecond;
+}
+
 std::vector<int16_t>* captured = nullptr;
 
 int Capture(int /*device*/, const void* data, int bytes) {

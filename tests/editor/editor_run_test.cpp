@@ -142,4 +142,69 @@ TEST(EditorRunTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
                              std::filesystem::directory_iterator()));
 }
 
+TEST(EditorRunTest, ANamedLevelsFileIsEditedInsteadOfMapsDat) {
+  TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir.File("campaign")));
+  const std::string named = dir.File("campaign/first.dat");
+  ASSERT_TRUE(WriteMaps(TwoMaps(), named.c_str()));
+  ASSERT_TRUE(WriteMaps(TwoMaps(), dir.File("maps.dat").c_str()));
+  const std::string untouched = ReadWholeFile(dir.File("maps.dat"));
+  const ProgramRun run =
+      RunEditor(Join({"--dir", dir.Path(), "--levels", named, "--state", dir.File("state.json")},
+                     Script("editor_paint_save.txt")));
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_EQ(untouched, ReadWholeFile(dir.File("maps.dat")));
+  MapList read;
+  ASSERT_TRUE(ReadMaps(read, named.c_str()));
+  ASSERT_EQ(2u, read.size());
+  EXPECT_EQ(2, read[0]->tiles[TileIndex(2, 2)]);
+  EXPECT_EQ(30, read[0]->minimumCreatures);
+  const std::string state = ReadWholeFile(dir.File("state.json"));
+  EXPECT_EQ("\"MAPS SAVED\"", StateValue(state, "message"));
+  EXPECT_EQ("false", StateValue(state, "unsaved")) << state;
+}
+
+TEST(EditorRunTest, ANamedFileNotThereYetStartsBlankAndSavingCreatesIt) {
+  TempDir dir;
+  const std::string named = dir.File("new.dat");
+  // Three frames in: nothing done yet, so nothing is unsaved either.
+  ProgramRun run = RunEditor(
+      {"--dir", dir.Path(), "--levels", named, "--frames", "3", "--state", dir.File("new.json")});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string fresh = ReadWholeFile(dir.File("new.json"));
+  EXPECT_EQ("1", StateValue(fresh, "mapCount"));
+  EXPECT_EQ("false", StateValue(fresh, "menuOpen"));
+  EXPECT_EQ("20", StateValue(fresh, "minimumCreatures"));
+  EXPECT_EQ("40", StateValue(fresh, "startingCreatures"));
+  EXPECT_EQ("false", StateValue(fresh, "unsaved"));
+  EXPECT_FALSE(std::filesystem::exists(named));
+
+  run = RunEditor(Join({"--dir", dir.Path(), "--levels", named, "--state", dir.File("saved.json")},
+                       Script("editor_save.txt")));
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_EQ("\"MAPS SAVED\"", StateValue(ReadWholeFile(dir.File("saved.json")), "message"));
+  MapList expected;
+  expected.push_back(std::make_unique<MapRecord>());
+  expected[0]->minimumCreatures = 20;
+  expected[0]->startingCreatures = 40;
+  MapList read;
+  ASSERT_TRUE(ReadMaps(read, named.c_str()));
+  EXPECT_EQ(EncodeMaps(expected), EncodeMaps(read));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("maps.dat")));
+}
+
+TEST(EditorRunTest, ANamedFileThatCannotBeReadIsNeitherStartedNorReplaced) {
+  TempDir dir;
+  const std::string named = dir.File("folder.dat");  // a folder, not a levels file
+  ASSERT_TRUE(std::filesystem::create_directory(named));
+  const ProgramRun run = RunEditor(
+      {"--dir", dir.Path(), "--levels", named, "--frames", "3", "--state", dir.File("state.json")});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string state = ReadWholeFile(dir.File("state.json"));
+  EXPECT_EQ("0", StateValue(state, "mapCount"));
+  EXPECT_EQ("1", StateValue(state, "menuKind"));
+  EXPECT_EQ("\"ERROR LOADING MAPS.DAT\"", StateValue(state, "message"));
+  EXPECT_TRUE(std::filesystem::is_directory(named));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor/creature_picker.h"
+#include "editor/map_tools.h"
 #include "editor_fixture.h"
 #include "headless/temp_dir.h"
 
@@ -194,6 +195,48 @@ TEST_F(MapListTest, StartingWithoutAFileOrWithAnEmptyOne) {
   ASSERT_EQ(1, state.MapCount());  // a blank map to start from
   EXPECT_EQ(20, state.minimumCreatures);
   EXPECT_EQ(40, state.startingCreatures);
+}
+
+TEST_F(MapListTest, UnsavedChangesAreWhatSavingWouldWriteDifferently) {
+  TempDir dir;
+  const std::string file = dir.File("maps.dat");
+  AddMaps(2);
+  state.maps[0]->creatureCount = 1;
+  state.maps[0]->creatureIds[0] = 5;
+  state.maps[0]->creatureIds[1] = 9;  // a stale id beyond the count
+  ASSERT_TRUE(SaveMaps(state.maps, file.c_str()));
+  ASSERT_TRUE(StartEditing(state, file.c_str()));
+  EXPECT_FALSE(HasUnsavedChanges(state));
+
+  uint8_t* tiles = state.CurrentMap()->tiles;
+  tiles[TileIndex(5, 5)] = 3;
+  state.undo->Record(tiles);
+  EXPECT_TRUE(HasUnsavedChanges(state));
+  state.undo->Undo(tiles);
+  EXPECT_FALSE(HasUnsavedChanges(state));  // back to what is on disk
+
+  // Slots and numbers count before they are stored into the map, and
+  // looking does not store them.
+  state.slotIds[1] = 2;
+  EXPECT_TRUE(HasUnsavedChanges(state));
+  EXPECT_EQ(1, state.CurrentMap()->creatureCount);
+  EXPECT_EQ(9, state.CurrentMap()->creatureIds[1]);
+  EmptySlot(state, 1);
+  state.minimumCreatures += 10;
+  EXPECT_TRUE(HasUnsavedChanges(state));
+
+  ASSERT_TRUE(SaveEditedMaps(state, file.c_str()));
+  EXPECT_FALSE(HasUnsavedChanges(state));
+  state.minimumCreatures += 10;
+  EXPECT_FALSE(SaveEditedMaps(state, dir.File("no-such-dir/maps.dat").c_str()));
+  EXPECT_TRUE(HasUnsavedChanges(state));  // a failed save saved nothing
+  NextMap(state);
+  EXPECT_TRUE(HasUnsavedChanges(state));  // the change went into the map it left
+
+  MapList read;
+  ASSERT_TRUE(ReadMaps(read, file.c_str()));
+  EXPECT_EQ(10, read[0]->minimumCreatures);
+  EXPECT_EQ(9, read[0]->creatureIds[1]);  // the stale id is written back as it was
 }
 
 }  // namespace

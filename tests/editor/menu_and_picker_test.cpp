@@ -109,10 +109,34 @@ TEST_F(MenuAndPickerTest, OnlyTheLatestReleaseInAFrameActs) {
   EXPECT_FALSE(state.pickerOpen);  // R beats A
 }
 
-TEST_F(MenuAndPickerTest, ClosingTheWindowOpensTheMenuThenLeaves) {
+TEST_F(MenuAndPickerTest, ClosingTheWindowWarnsOnlyWhenSomethingIsUnsaved) {
   AddMaps(1);
+  MarkSaved(state);
+  HandleCloseRequest(state);
+  EXPECT_TRUE(state.quit);  // nothing to lose: one close leaves
+
+  state.quit = false;
+  state.slotIds[0] = 3;
   HandleCloseRequest(state);
   EXPECT_TRUE(state.menuOpen);
+  EXPECT_FALSE(state.quit);
+  EXPECT_STREQ(kUnsavedWarning, EditorMenu::Instance()->Message());
+  HandleCloseRequest(state);
+  EXPECT_TRUE(state.quit);
+}
+
+TEST_F(MenuAndPickerTest, AMenuOpenedByStartStillWarnsBeforeUnsavedMapsAreLost) {
+  AddMaps(1);
+  Click(kButtonStart);
+  ASSERT_TRUE(state.menuOpen);
+  HandleCloseRequest(state);
+  EXPECT_FALSE(state.quit);
+  EXPECT_STREQ(kUnsavedWarning, EditorMenu::Instance()->Message());
+
+  // Resuming drops the warning; closing again starts over.
+  Click(kButtonStart);
+  ASSERT_FALSE(state.menuOpen);
+  HandleCloseRequest(state);
   EXPECT_FALSE(state.quit);
   HandleCloseRequest(state);
   EXPECT_TRUE(state.quit);

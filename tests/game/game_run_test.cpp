@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/world/levels_file.h"
@@ -167,6 +168,27 @@ TEST(GameRunTest, WithoutALevelsFileTheTutorialArenaIsPlayed) {
   // 17 polls up to NEW GAME) and two the black ones before play.
   EXPECT_EQ("30", StateValue(state, "frameCount"));
   EXPECT_EQ("true", StateValue(StateAfter(state, "player"), "present"));
+}
+
+TEST(GameRunTest, ANamedLevelsFilePlaysAsMapsDatInTheFolderWould) {
+  TempDir dir;
+  WriteTwoMaps(dir, RingAndFieldMap);
+  TempDir elsewhere;
+  for (const auto& [name, folder, levels] :
+       {std::tuple{"in-folder", dir.Path(), std::string()},
+        std::tuple{"named", elsewhere.Path(), dir.File("maps.dat")}}) {
+    std::vector<std::string> arguments = {"--dir",        folder,
+                                          "--seed",       "5",
+                                          "--input",      kScripts + "game_own_shots.txt",
+                                          "--frames",     "300",
+                                          "--dump",       dir.File(name),
+                                          "--dump-every", "50"};
+    if (!levels.empty()) arguments.insert(arguments.end(), {"--levels", levels});
+    const ProgramRun run = RunGame(arguments);
+    ASSERT_EQ(0, run.status) << run.errors;
+  }
+  ASSERT_EQ(6u, FilesIn(dir.File("named")).size());
+  EXPECT_TRUE(SameFiles(dir.File("in-folder"), dir.File("named")));
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "headless/temp_dir.h"
 #include "platform/backends/sdl/audio_queue.h"
+#include "platform/backends/sdl/command_line.h"
 #include "platform/backends/sdl/desktop_clock.h"
 #include "platform/backends/sdl/pad_contacts.h"
+#include "platform/backends/sdl/recovery_file.h"
 #include "platform/input.h"
 
 namespace {
@@ -74,6 +80,55 @@ TEST(AudioQueue, TakesWholeFramesUpToSixteenKilobytesQueued) {
     EXPECT_EQ(desktop::QueuedBytesAccepted(c.queued, c.offered), c.accepted)
         << c.queued << " queued, " << c.offered << " offered";
   }
+}
+
+TEST(CommandLine, TakesOneLevelsFileOrHelp) {
+  const struct {
+    std::vector<const char*> arguments;
+    bool ok;
+    const char* levelsFile;  // or what the error mentions
+    bool help;
+  } cases[] = {
+      {{}, true, "", false},
+      {{"campaign.dat"}, true, "campaign.dat", false},
+      {{"--", "-odd.dat"}, true, "-odd.dat", false},
+      {{"-"}, true, "-", false},
+      {{"--help"}, true, "", true},
+      {{"-h", "x.dat"}, true, "x.dat", true},
+      {{"--fullscreen"}, false, "--fullscreen", false},
+      {{"a.dat", "b.dat"}, false, "only one", false},
+      {{""}, false, "empty", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"editor"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    desktop::CommandLine line;
+    std::string error;
+    SCOPED_TRACE(c.levelsFile);
+    ASSERT_EQ(c.ok, desktop::ParseCommandLine(int(argv.size()), argv.data(), &line, &error));
+    if (c.ok) {
+      EXPECT_EQ(c.levelsFile, line.levelsFile);
+      EXPECT_EQ(c.help, line.help);
+    } else {
+      EXPECT_NE(std::string::npos, error.find(c.levelsFile)) << error;
+    }
+  }
+}
+
+TEST(RecoveryFile, IsWrittenBesideTheLevelsFileAndNeverOverAnotherFile) {
+  TempDir dir;
+  const std::string levels = dir.File("maps.dat");
+  const std::vector<uint8_t> bytes = {1, 2, 3, 4};
+  std::string error;
+  EXPECT_EQ(levels + ".recovered", desktop::WriteRecoveryFile(levels, bytes, &error)) << error;
+  EXPECT_EQ(levels + ".recovered-2", desktop::WriteRecoveryFile(levels, {9}, &error)) << error;
+  EXPECT_EQ(4u, std::filesystem::file_size(levels + ".recovered"));
+  EXPECT_EQ(1u, std::filesystem::file_size(levels + ".recovered-2"));
+  EXPECT_FALSE(std::filesystem::exists(levels));
+
+  const std::string lost = dir.File("gone/maps.dat");
+  EXPECT_EQ("", desktop::WriteRecoveryFile(lost, bytes, &error));
+  EXPECT_NE(std::string::npos, error.find("gone/maps.dat.recovered")) << error;
 }
 
 }  // namespace

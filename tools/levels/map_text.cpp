@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/levels/creature_names.h"
+#include "game/world/creature_names.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/levels/creature_names.h"
+#include "game/world/creature_names.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/backends/headless/button_script.h"
 #include "platform/backends/headless/headless_run.h"
 #include "platform/backends/headless/run_options.h"
+#include "platform/levels_path.h"
 #include "platform/png_writer.h"
 #include "platform/program.h"
 
@@ -57,9 +58,10 @@ int main(int argc, char** argv) {
   }
   const std::string cwd = buffer[0] == '/' ? buffer.data() : "";
   for (std::string* path : {&options.dir, &options.inputPath, &options.dumpDir, &options.audioPath,
-                            &options.statePath, &options.digestPath}) {
+                            &options.statePath, &options.digestPath, &options.levelsPath}) {
     if (!MakeAbsolute(path, cwd)) return Fail("cannot find the current directory");
   }
+  NameLevelsFile(options.levelsPath.c_str());
 
   std::vector<headless::ButtonStep> script;
   if (!options.inputPath.empty()) {

@@ -40,7 +40,8 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* options, std
     }
     const bool takesValue = option == "--dir" || option == "--input" || option == "--frames" ||
                             option == "--seed" || option == "--dump" || option == "--dump-every" ||
-                            option == "--audio" || option == "--state" || option == "--digest";
+                            option == "--audio" || option == "--state" || option == "--digest" ||
+                            option == "--levels";
     if (!takesValue) {
       *error = "unknown option '" + option + "' (see --help)";
       return false;
@@ -82,7 +83,8 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* options, std
                             : option == "--dump"   ? &options->dumpDir
                             : option == "--audio"  ? &options->audioPath
                             : option == "--digest" ? &options->digestPath
-                                                   : &options->statePath;
+                            : option == "--state"  ? &options->statePath
+                                                   : &options->levelsPath;
       *target = value;
     }
   }
@@ -101,6 +103,9 @@ std::string RunOptionsUsage(const char* executable) {
          "\n"
          "  --dir DIR         working directory (must exist): maps.dat and\n"
          "                    zentravok.cfg are read and written there\n"
+         "  --levels FILE     the levels file to play or edit instead of maps.dat in\n"
+         "                    DIR; the editor starts a FILE that does not exist yet\n"
+         "                    as one blank map, and saving creates it\n"
          "  --input FILE      button script: one step per line, COUNT [BUTTON ...],\n"
          "                    holding those buttons for COUNT polls; # starts a comment.\n"
          "                    Buttons: UP DOWN LEFT RIGHT UPLEFT UPRIGHT DOWNLEFT\n"

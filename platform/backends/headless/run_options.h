@@ -16,6 +16,7 @@ struct RunOptions {
   std::string digestPath;  // one digest line per presented frame
   std::string audioPath;   // WAV capture
   std::string statePath;   // JSON summary at the end
+  std::string levelsPath;  // the levels file, instead of maps.dat in dir
   bool noSound = false;
   bool realtime = false;
   bool help = false;

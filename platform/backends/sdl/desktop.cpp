@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/backends/sdl/desktop_buttons.h"
+#include "platform/backends/sdl/editor_desktop.h"
 #include "platform/hardware.h"
 
 namespace desktop {
@@ -16,6 +17,7 @@ namespace {
 constexpr int kDefaultScale = 3;
 
 const char* programName = "zentravok";
+const char* baseTitle = "Zentravok";
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -101,10 +103,14 @@ bool OpenDesktop(const ProgramInfo& program) {
   }
   // Without pad support the keyboard still works.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  if (!OpenWindow(program.windowTitle != nullptr ? program.windowTitle : "Zentravok")) {
+  if (program.windowTitle != nullptr) baseTitle = program.windowTitle;
+  if (!OpenWindow(baseTitle)) {
     ShutDown();
     return false;
   }
+  // The editor ends on these with its unsaved maps kept; SDL would only
+  // turn them into a close request.
+  if (program.kind == ProgramKind::Editor) CatchEndSignals();
   // Letter keys are buttons here, not text: keep input methods out of the way.
   SDL_StopTextInput();
   ReadSmokeFrames();
@@ -113,6 +119,10 @@ bool OpenDesktop(const ProgramInfo& program) {
 
 bool DesktopOpen() {
   return window != nullptr;
+}
+
+SDL_Window* DesktopWindow() {
+  return window;
 }
 
 void CloseWindow() {
@@ -133,7 +143,8 @@ void ShutDown() {
 
 void ShowFrame(const uint16_t* frame) {
   if (texture == nullptr) return;
-  SDL_UpdateTexture(texture, nullptr, frame, kScreenWidth * 2);
+  SDL_UpdateTexture(texture, nullptr, PrepareEditorFrame(frame, window, baseTitle),
+                    kScreenWidth * 2);
   frameShown = true;
   RedrawWindow();
 }
@@ -150,7 +161,7 @@ void ToggleFullScreen() {
   if (window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(full || PointerInUse() ? SDL_ENABLE : SDL_DISABLE);
   }
   RedrawWindow();
 }
@@ -158,6 +169,7 @@ void ToggleFullScreen() {
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (HandleEditorEvent(event)) continue;
     switch (event.type) {
       case SDL_QUIT:  // the window's close button, or an interrupt from the terminal
         if (closeRequests < INT_MAX) ++closeRequests;
@@ -181,6 +193,7 @@ void PumpEvents() {
         break;
     }
   }
+  EndIfSignalled();
 }
 
 void NoteFrameShown() {

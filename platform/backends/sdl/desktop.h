@@ -6,12 +6,16 @@
 
 #include "platform/program.h"
 
+struct SDL_Window;
+
 namespace desktop {
 
 // Starts SDL and opens the program's window. Without a display, says so in
 // one line on stderr and returns false.
 bool OpenDesktop(const ProgramInfo& program);
 bool DesktopOpen();
+// The program's window; null while none is open.
+SDL_Window* DesktopWindow();
 // Closes the window; sound may still be playing out.
 void CloseWindow();
 // Closes everything SDL holds.

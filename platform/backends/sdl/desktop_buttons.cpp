@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/backends/sdl/editor_desktop.h"
 #include "platform/backends/sdl/pad_contacts.h"
 #include "platform/input.h"
 
@@ -88,7 +89,8 @@ void ReadKeyboard(InputLines& lines) {
   int keyCount = 0;
   const Uint8* keys = SDL_GetKeyboardState(&keyCount);
   auto held = [&](SDL_Scancode scancode) {
-    return scancode > SDL_SCANCODE_UNKNOWN && scancode < keyCount && keys[scancode] != 0;
+    return scancode > SDL_SCANCODE_UNKNOWN && scancode < keyCount && keys[scancode] != 0 &&
+           !KeyTakenByShortcut(scancode);
   };
   for (const ScancodeBinding& binding : kScancodeBindings) {
     if (held(binding.scancode)) lines.set(binding.bit);

@@ -1,10 +1,56 @@
 // The desktop program: SDL and the window are up before the program's entry
 // runs, so a machine without a display fails before anything else happens.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/backends/sdl/command_line.h"
 #include "platform/backends/sdl/desktop.h"
+#include "platform/levels_path.h"
 #include "platform/program.h"
 
-int main(int, char**) {
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+// The game plays what it reads at start; a file named but not there is a
+// mistake to report, not a reason to play the built-in arena.
+bool Readable(const char* path, std::string* reason) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  errno = 0;
+  const bool read = std::fgetc(file) != EOF || !std::ferror(file);
+  if (!read) *reason = std::strerror(errno != 0 ? errno : EIO);
+  std::fclose(file);
+  return read;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   const ProgramInfo& program = ThisProgram();
+  desktop::CommandLine line;
+  std::string error;
+  if (!desktop::ParseCommandLine(argc, argv, &line, &error)) {
+    std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
+    return kUsageStatus;
+  }
+  if (line.help) {
+    std::fputs(desktop::CommandLineUsage(program.name).c_str(), stdout);
+    return 0;
+  }
+  if (!line.levelsFile.empty()) {
+    if (program.kind == ProgramKind::Game && !Readable(line.levelsFile.c_str(), &error)) {
+      std::fprintf(stderr, "%s: cannot read %s: %s\n", program.name, line.levelsFile.c_str(),
+                   error.c_str());
+      return 1;
+    }
+    NameLevelsFile(line.levelsFile.c_str());
+  }
   if (!desktop::OpenDesktop(program)) return 1;
   const int status = program.run();
   desktop::ShutDown();

@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/desktop.h"
 #include "platform/backends/sdl/desktop_buttons.h"
 #include "platform/backends/sdl/desktop_clock.h"
+#include "platform/backends/sdl/editor_desktop.h"
 #include "platform/frame_blocks.h"
 #include "platform/hardware.h"
 #include "platform/program.h"
@@ -93,6 +94,7 @@ void LatchButtons() {
   } else {
     ++pollsSincePacing;
   }
+  desktop::NoteEditorFrameDrawn();
   desktop::PumpEvents();
   latchedLines = desktop::ReadInputLines();
   lastLatch = Clock::now();

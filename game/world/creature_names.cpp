@@ -1,4 +1,4 @@
-#include "tools/levels/creature_names.h"
+#include "game/world/creature_names.h"
 
 namespace {
 
