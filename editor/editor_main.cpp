@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "editor/creature_picker.h"
 #include "editor/editor_menu.h"
@@ -51,7 +52,27 @@ void Edit(const CInput& input, EditorState& state) {
   }
 }
 
+std::string MapsWord(int count) {
+  return std::to_string(count) + (count == 1 ? " MAP" : " MAPS");
+}
+
 }  // namespace
+
+std::string DamageMessage(const MapsFileDamage& damage, int mapsHeld) {
+  std::string first, second;
+  if (damage.mapsRead < damage.mapsCounted) {
+    first = "MAPS FILE DAMAGED: " + std::to_string(damage.mapsRead) + " OF " +
+            MapsWord(damage.mapsCounted) + " READ";
+  } else {
+    first = "MAPS FILE DAMAGED: BYTES AFTER THE MAPS";
+  }
+  if (damage.mapsRead == 0) {
+    second = "SAVE MAPS WRITES ONE BLANK MAP";  // what the editor starts from
+  } else {
+    second = "SAVE MAPS WRITES ONLY THE " + MapsWord(mapsHeld) + " READ";
+  }
+  return first + "\n" + second;
+}
 
 void ActOnMenuChoice(EditorState& state, int choice) {
   EditorMenu* menu = EditorMenu::Instance();
@@ -74,22 +95,55 @@ void ActOnMenuChoice(EditorState& state, int choice) {
 }
 
 bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing) {
-  if (!LoadMaps(state.maps, fileName)) {
+  MapsFileDamage damage;
+  if (!LoadMaps(state.maps, fileName, &damage)) {
     // Only a file that is not there at all is new; one that cannot be read
     // is an error, and saving must not replace it.
     struct stat info;
     if (!newIfMissing || stat(fileName, &info) == 0 || errno != ENOENT) return false;
     state.maps.clear();
+    damage = MapsFileDamage();
   }
   // A file of no maps gives a blank one to start from, as inserting would.
   if (state.maps.empty()) state.maps.push_back(MakeInsertedMap());
   state.currentMap = 0;
   ArriveAtMap(state);
   MarkSaved(state);
+  if (damage.Damaged()) {
+    // Saving writes only what could be read: the designer hears of it now,
+    // while the old file is still whole, not after it has been replaced.
+    state.menuOpen = true;
+    state.menuKind = kNormalMenu;
+    EditorMenu::Instance()->SetMessage(DamageMessage(damage, state.MapCount()).c_str());
+  }
   return true;
 }
 
+namespace {
+
+// Escape never confirms a menu item: it backs out of the creature picker as X
+// does, closes the menu as RESUME EDITING does (the menu of a failed load has
+// no such item), and opens the menu while editing.
+void HandleBackRequest(EditorState& state) {
+  if (state.menuOpen) {
+    EditorMenu* menu = EditorMenu::Instance();
+    if (state.menuKind == kLoadFailedMenu || menu->Armed()) return;
+    menu->Reset();
+    state.menuOpen = false;
+  } else if (state.pickerOpen) {
+    ClosePicker(state);
+  } else {
+    state.menuOpen = true;
+  }
+}
+
+}  // namespace
+
 void HandleInput(const CInput& input, EditorState& state) {
+  if (input.backRequest) {
+    HandleBackRequest(state);
+    return;
+  }
   const int code = input.released;
   if (code == kButtonStart && !state.menuOpen) state.menuOpen = true;
   if (state.pickerOpen) {

@@ -1,6 +1,8 @@
 // The editor's entry, its frame loop and the dispatch of each frame's input.
 #pragma once
 
+#include <string>
+
 #include "editor/editor_state.h"
 #include "platform/input.h"
 
@@ -14,6 +16,10 @@ int EditorMain();
 // not be read. With `newIfMissing`, a file that does not exist starts as one
 // blank map, and saving creates it.
 bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing = false);
+
+// The two lines the menu shows when the maps file was damaged: what was read
+// and what saving will write (the editor holds `mapsHeld` maps).
+std::string DamageMessage(const MapsFileDamage& damage, int mapsHeld);
 
 // One frame's reaction to the buttons; draws the menu while it is open.
 void HandleInput(const CInput& input, EditorState& state);

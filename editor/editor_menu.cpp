@@ -1,5 +1,6 @@
 #include "editor/editor_menu.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/draw.h"
@@ -128,6 +129,18 @@ int EditorMenu::ChooseHighlighted() {
 }
 
 void EditorMenu::DrawMessage(const char* text, uint16_t* buffer) {
-  DrawPanel(160, 160, 240, 13, kPanelEdge, kPanelFill, buffer);
-  DrawTextCentred(text, 160, 160, kMessageColour, buffer, 256);
+  const char* lineBreak = std::strchr(text, '\n');
+  if (lineBreak == nullptr) {
+    DrawPanel(160, 160, 240, 13, kPanelEdge, kPanelFill, buffer);
+    DrawTextCentred(text, 160, 160, kMessageColour, buffer, 256);
+    return;
+  }
+  // Two lines: the panel grows downward, the first line stays in its place.
+  char first[kMessageLength + 1];
+  const size_t length = std::min(static_cast<size_t>(lineBreak - text), sizeof first - 1);
+  std::memcpy(first, text, length);
+  first[length] = '\0';
+  DrawPanel(160, 165, 240, 23, kPanelEdge, kPanelFill, buffer);
+  DrawTextCentred(first, 160, 160, kMessageColour, buffer, 256);
+  DrawTextCentred(lineBreak + 1, 160, 170, kMessageColour, buffer, 256);
 }

@@ -1,5 +1,5 @@
 // The editor's menu: RESUME EDITING, SAVE MAPS, EXIT EDITOR, or EXIT EDITOR
-// alone when the maps could not be loaded, with a one-line message.
+// alone when the maps could not be loaded, with a message of one or two lines.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@ enum EditorMenuChoice : int {
 
 class EditorMenu {
  public:
-  static constexpr int kMessageLength = 41;
+  // Two lines of at most 39 characters, parted by a line break.
+  static constexpr int kMessageLength = 80;
 
   static EditorMenu* Instance();
 
@@ -37,6 +38,8 @@ class EditorMenu {
 
   const char* Message() const { return message; }
   int Selected() const { return selected; }
+  // A menu button is down and its action waits for the release.
+  bool Armed() const { return latched; }
 
  private:
   enum Action { kNext, kPrevious, kChoose };

@@ -15,8 +15,8 @@ bool ListFull(const EditorState& state) {
 
 }  // namespace
 
-bool LoadMaps(MapList& list, const char* fileName) {
-  return ReadMaps(list, fileName);
+bool LoadMaps(MapList& list, const char* fileName, MapsFileDamage* damage) {
+  return ReadMaps(list, fileName, damage);
 }
 
 bool SaveMaps(const MapList& list, const char* fileName) {

@@ -9,8 +9,9 @@
 #include "editor/editor_state.h"
 
 // Replaces the list with the maps of the file; false when it cannot be read
-// (the list is then untouched).
-bool LoadMaps(MapList& list, const char* fileName);
+// (the list is then untouched). `damage` tells what of a damaged file could
+// not be read.
+bool LoadMaps(MapList& list, const char* fileName, MapsFileDamage* damage = nullptr);
 // Writes the whole list; false when nothing was saved (the old file stays).
 bool SaveMaps(const MapList& list, const char* fileName);
 

@@ -101,14 +101,11 @@ void CGraphics::SetFramePeriod(uint32_t units) {
 }
 
 void CGraphics::Present(bool waitVsync) {
-  if (!presentedBefore) {
-    lastPresent = ReadTicks();
-    presentedBefore = true;
-  }
-  const uint32_t elapsed = TicksElapsed(lastPresent);
-  if (elapsed < framePeriod) WaitTicks(framePeriod - elapsed);
+  const FrameScheduleRule rule = CurrentFrameScheduleRule();
+  const uint32_t wait = schedule.UnitsToWait(rule, ReadTicks(), framePeriod);
+  if (wait > 0) WaitTicks(wait);
   FlipBuffers(backBuffer, waitVsync);
-  // Measured after the flip, so the period runs from the end of one hand-over
-  // to the start of the next.
-  lastPresent = ReadTicks();
+  // On the console the period runs from the end of one hand-over to the
+  // start of the next.
+  schedule.HandedOver(rule, ReadTicks(), framePeriod);
 }

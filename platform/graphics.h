@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "frame_schedule.h"
 #include "image.h"
 #include "map_geometry.h"
 #include "program.h"
@@ -37,6 +38,5 @@ class CGraphics {
   uint16_t* backBuffer;
   uint32_t framePeriod = 0;
   int acceptHeight = kArenaHeight;
-  bool presentedBefore = false;
-  uint32_t lastPresent = 0;
+  CFrameSchedule schedule;
 };

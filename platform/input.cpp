@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include "platform/hardware.h"
+#include "platform/user_requests.h"
 
 CInput* CInput::Instance() {
   static CInput* instance = new CInput();
@@ -11,6 +12,9 @@ void CInput::Poll() {
   // One sample of every line, so all flags of this poll describe one moment.
   LatchButtons();
   released = 0;
+  const uint32_t requests = TakeUserRequests();
+  backRequest = (requests & kRequestBack) != 0 ? 1 : 0;
+  pauseRequest = (requests & kRequestPause) != 0 ? 1 : 0;
 
   up = static_cast<uint8_t>(ButtonDown(kStickUp));
   upLeft = static_cast<uint8_t>(ButtonDown(kStickUpLeft));

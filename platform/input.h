@@ -38,6 +38,9 @@ class CInput {
   uint8_t upLeft = 0, upRight = 0, downLeft = 0, downRight = 0;
   uint8_t volumeUp = 0, volumeDown = 0;
   int32_t released = 0;
+  // Desktop requests taken at this poll (user_requests.h); never set on the
+  // console.
+  uint8_t backRequest = 0, pauseRequest = 0;
 
  private:
   CInput() = default;

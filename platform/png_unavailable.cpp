@@ -8,6 +8,11 @@ bool WritePng(const char* /*path*/, int /*width*/, int /*height*/, const uint16_
   return false;
 }
 
+bool WritePngArgb(const char* /*path*/, int /*width*/, int /*height*/, const uint32_t* /*pixels*/) {
+  errno = ENOSYS;
+  return false;
+}
+
 bool PngAvailable() {
   return false;
 }

@@ -34,7 +34,19 @@ void ExpandRow(const uint16_t* in, int width, unsigned char* out) {
   }
 }
 
-bool EncodePng(int width, int height, const uint16_t* pixels, std::vector<unsigned char>* out) {
+void ExpandRow(const uint32_t* in, int width, unsigned char* out) {
+  for (int x = 0; x < width; ++x) {
+    out[4 * x] = static_cast<unsigned char>(in[x] >> 16);
+    out[4 * x + 1] = static_cast<unsigned char>(in[x] >> 8);
+    out[4 * x + 2] = static_cast<unsigned char>(in[x]);
+    out[4 * x + 3] = static_cast<unsigned char>(in[x] >> 24);
+  }
+}
+
+template <typename Pixel>
+bool EncodePng(int width, int height, const Pixel* pixels, std::vector<unsigned char>* out) {
+  constexpr bool kAlpha = sizeof(Pixel) == 4;
+  constexpr int kChannels = kAlpha ? 4 : 3;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -44,15 +56,15 @@ bool EncodePng(int width, int height, const uint16_t* pixels, std::vector<unsign
   }
   // Declared before setjmp so a longjmp back here does not skip its
   // destructor; only its contents change after setjmp.
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+  std::vector<unsigned char> row(static_cast<size_t>(width) * kChannels);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_set_write_fn(png, out, AppendToBuffer, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               kAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     ExpandRow(pixels + static_cast<size_t>(y) * static_cast<size_t>(width), width, row.data());
@@ -76,13 +88,7 @@ bool WriteAll(int fd, const unsigned char* data, size_t size) {
   return true;
 }
 
-}  // namespace
-
-bool WritePng(const char* path, int width, int height, const uint16_t* pixels) {
-  if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
-  std::vector<unsigned char> encoded;
-  if (!EncodePng(width, height, pixels, &encoded)) return false;
-
+bool WriteEncoded(const char* path, const std::vector<unsigned char>& encoded) {
   std::string temp = std::string(path) + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return false;
@@ -93,6 +99,23 @@ bool WritePng(const char* path, int width, int height, const uint16_t* pixels) {
   if (ok) ok = std::rename(temp.c_str(), path) == 0;
   if (!ok) unlink(temp.c_str());
   return ok;
+}
+
+template <typename Pixel>
+bool WritePicture(const char* path, int width, int height, const Pixel* pixels) {
+  if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
+  std::vector<unsigned char> encoded;
+  return EncodePng(width, height, pixels, &encoded) && WriteEncoded(path, encoded);
+}
+
+}  // namespace
+
+bool WritePng(const char* path, int width, int height, const uint16_t* pixels) {
+  return WritePicture(path, width, height, pixels);
+}
+
+bool WritePngArgb(const char* path, int width, int height, const uint32_t* pixels) {
+  return WritePicture(path, width, height, pixels);
 }
 
 bool PngAvailable() {

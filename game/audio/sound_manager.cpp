@@ -1,5 +1,6 @@
 #include "game/audio/sound_manager.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -7,10 +8,11 @@
 #include "game/shell/game_state.h"
 #include "platform/hardware.h"
 #include "platform/safe_file.h"
+#include "platform/settings_path.h"
+#include "platform/user_requests.h"
 
 namespace {
 
-constexpr const char* kSettingsFile = "zentravok.cfg";
 constexpr int kSettingsBytes = 16;
 // The new-game menu offers levels up to this; the level manager never
 // records a higher one.
@@ -114,12 +116,15 @@ void CSoundManager::SoundVolumeUp() {
   int64_t v = int64_t(soundVolume) + 1;
   if (v > 256) v = 256;
   SetSoundVolume(static_cast<int>(v));
+  NoteSoundVolume(static_cast<int>(v));
 }
 
 void CSoundManager::SoundVolumeDown() {
   int64_t v = int64_t(soundVolume) - 1;
   if (v < 0) v = 0;
   SetSoundVolume(static_cast<int>(v));
+  // What is heard: the mixer holds a damaged file's value to 256.
+  NoteSoundVolume(static_cast<int>(v > 256 ? 256 : v));
 }
 
 void CSoundManager::SetSwapStereo(int flag) {
@@ -136,12 +141,19 @@ void CSoundManager::LoadSettings() {
   settings = Settings();
   uint8_t bytes[kSettingsBytes];
   Encode(settings, bytes);
-  if (std::FILE* file = std::fopen(kSettingsFile, "rb")) {
+  // Only a missing file may be created at the end: one that is there but
+  // cannot be read (no permission, a folder, a FIFO) holds what the player
+  // has reached, and defaults must not be written over it.
+  settingsUnreadable = false;
+  if (std::FILE* file = OpenRegularFile(SettingsFile())) {
     // A short file replaces only the bytes it has; a longer one is read no
     // further than the record.
     const size_t got = std::fread(bytes, 1, sizeof bytes, file);
     (void)got;
+    settingsUnreadable = std::ferror(file) != 0;
     std::fclose(file);
+  } else {
+    settingsUnreadable = errno != ENOENT;
   }
   Decode(bytes, &settings);
   SetSoundVolume(settings.soundVolume);
@@ -166,5 +178,17 @@ bool CSoundManager::SaveSettings() {
   if (highest != 0 && highest > settings.highestLevel) settings.highestLevel = highest;
   uint8_t bytes[kSettingsBytes];
   Encode(settings, bytes);
-  return WriteFileSafely(kSettingsFile, bytes, sizeof bytes);
+  // The game goes on either way; the player is told where the settings went.
+  if (settingsUnreadable) {
+    std::fprintf(stderr,
+                 "zentravok: %s could not be read, so the settings were not saved over it\n",
+                 SettingsFile());
+    return false;
+  }
+  if (!WriteFileSafely(SettingsFile(), bytes, sizeof bytes)) {
+    std::fprintf(stderr, "zentravok: the settings could not be saved to %s: %s\n", SettingsFile(),
+                 std::strerror(errno));
+    return false;
+  }
+  return true;
 }

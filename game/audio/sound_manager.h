@@ -44,7 +44,9 @@ class CSoundManager {
   void ToggleSwapStereo();
 
   void LoadSettings();
-  // False when the file could not be written; the old file is then intact.
+  // False, with one line on stderr, when the file could not be written (the
+  // old file is then intact) or was there but could not be read (it is then
+  // left as it is rather than replaced by settings that never came from it).
   bool SaveSettings();
 
   int32_t musicVolume = 256;
@@ -53,6 +55,7 @@ class CSoundManager {
   int32_t soundVolume = 128;
   CMixer* mixer;
   Settings settings;
+  bool settingsUnreadable = false;
 
  private:
   CSoundManager();

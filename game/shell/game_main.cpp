@@ -10,6 +10,7 @@
 #include "game/shell/menu.h"
 #include "game/shell/start_latch.h"
 #include "game/shell/title_screen.h"
+#include "game/shell/user_request_answers.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
 #include "platform/draw.h"
@@ -82,6 +83,7 @@ void CGameLoop::Run() {
     }
 
     startLatch.Step(input->start != 0);
+    AnswerRequestsInLevel(*input, startLatch, player->disks >= 5);
     if (input->volumeDown) sound->SoundVolumeDown();
     if (input->volumeUp) sound->SoundVolumeUp();
 

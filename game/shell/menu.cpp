@@ -55,6 +55,17 @@ void CMenu::ResetPulse() {
   pulseStep = -1;
 }
 
+bool CMenu::Dismiss() {
+  if (buttonHeld) return false;
+  CSoundManager* sound = CSoundManager::Instance();
+  sound->Play(7, 256, 256, 2);
+  sound->Play(5, 256, 256, 2);
+  selected = 0;
+  inSettings = 0;
+  ResetPulse();
+  return true;
+}
+
 void CMenu::BuildNewGameText() {
   if (CGameState::Instance()->highestLevel < 1) {
     std::snprintf(newGameText, sizeof newGameText, "NEW GAME");

@@ -18,6 +18,11 @@ class CMenu {
   // Mode 0 pause, 1 game over, 3 title. Returns the chosen item's index or -1.
   int Run(int mode);
 
+  // Closes the menu as choosing its resume item does (RESUME GAME, RESUME
+  // TUTORIAL); the caller then resumes. False, and nothing changes, while a
+  // menu button is down: the first button pressed decides.
+  bool Dismiss();
+
   // The highlighted item starts bright again after every move.
   void ResetPulse();
 

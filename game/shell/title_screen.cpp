@@ -16,6 +16,7 @@
 #include "game/player/spar.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
+#include "game/shell/user_request_answers.h"
 #include "game/world/game_object.h"
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
@@ -270,6 +271,7 @@ void CTitleScreen::Frame() {
     sound->Play(5, 256, 256, 2);
     startLatch = false;
   }
+  if (!done) AnswerRequestsOnTitle(*input, startLatch, state->paused);
   if (state->paused && !done) TitleMenu();
   graphics->Present(true);
 

@@ -18,7 +18,14 @@ constexpr int8_t kOrbit[32][2] = {
     {9, 3},  {9, 4},  {9, 5},  {8, 6},  {8, 7},  {7, 8},  {6, 8},  {5, 9},  {4, 9},  {3, 9}, {2, 9},
     {1, 8},  {0, 8},  {-1, 7}, {-1, 6}, {-2, 5}, {-2, 4}, {-2, 3}, {-2, 2}, {-1, 1}, {-1, 0}};
 
+// Never reset: objects of an earlier game may still be alive (the player
+// outlives a level), and a counter that only grows cannot give two of them the
+// same identity. 64 bits do not wrap in any run.
+uint64_t lastSerial = 0;
+
 }  // namespace
+
+CGameObject::CGameObject() : serial(++lastSerial) {}
 
 void CGameObject::Draw() {
   if (hiddenTimer != 0 || pendingPlacement || materialiseTimer != 0) return;

@@ -9,7 +9,7 @@
 
 class CGameObject {
  public:
-  CGameObject() = default;
+  CGameObject();
   CGameObject(const CGameObject&) = delete;
   CGameObject& operator=(const CGameObject&) = delete;
   virtual ~CGameObject() = default;
@@ -61,6 +61,12 @@ class CGameObject {
   const Image* images[4][3] = {};
   int32_t orbitSpacing = 0;
   int32_t orbitPhase = 0;
+
+  // The object's identity wherever objects are ordered by identity (the grid's
+  // cells, area queries): taken from a counter at construction, so that every
+  // run of the same script and seed keeps the same order on any build,
+  // allocator or machine. Later objects have larger serials.
+  const uint64_t serial;
 
  protected:
   // A tick of an object still materialising (materialiseTimer not zero): at

@@ -40,8 +40,8 @@ void EncodeMapRecord(const MapRecord& map, uint8_t* bytes) {
   std::memcpy(bytes + kTilesOffset, map.tiles, kMapTiles);
 }
 
-bool ReadMaps(MapList& list, const char* fileName) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
+bool ReadMaps(MapList& list, const char* fileName, MapsFileDamage* damage) {
+  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(fileName));
   if (!file) return false;
 
   // Built aside and swapped in at the end, so that a read error (a directory
@@ -62,6 +62,14 @@ bool ReadMaps(MapList& list, const char* fileName) {
     auto map = std::make_unique<MapRecord>();
     DecodeMapRecord(record, *map);
     maps.push_back(std::move(map));
+  }
+  // Only whether more follows: the rest is not read.
+  const bool bytesAfter = static_cast<int>(maps.size()) == count && std::fgetc(file.get()) != EOF;
+  if (std::ferror(file.get())) return false;
+  if (damage != nullptr) {
+    damage->mapsCounted = count;
+    damage->mapsRead = static_cast<int>(maps.size());
+    damage->bytesAfter = bytesAfter;
   }
   list.swap(maps);
   return true;

@@ -7,6 +7,8 @@
 //   maps; a record cut short by the end of the file, and those after it, are
 //   left out. An empty file is a file of 0 maps.
 // - Bytes after the last record are ignored.
+// - Only a regular file (or a link to one) is a levels file: a FIFO, a device
+//   or a folder cannot be read.
 // - A creature count above 8 is kept as read, so the file is written back byte
 //   for byte, and counts as 8 wherever ids are picked (UsedCreatureCount).
 // - Tile values 5..255 (invisible walls) and ids beyond the count are kept.
@@ -44,9 +46,19 @@ constexpr int TileIndex(int column, int row) {
   return column * kMapRows + row;
 }
 
+// What a read found wrong with a file it could still read, so that whoever
+// writes the maps back can say what the file will lose.
+struct MapsFileDamage {
+  int mapsCounted = 0;      // the count byte
+  int mapsRead = 0;         // complete records read
+  bool bytesAfter = false;  // the file goes on after its last record
+
+  bool Damaged() const { return mapsRead < mapsCounted || bytesAfter; }
+};
+
 // Replaces the list's contents with the maps of the file. Returns false only
 // when the file cannot be opened or read; the list is then untouched.
-bool ReadMaps(MapList& list, const char* fileName);
+bool ReadMaps(MapList& list, const char* fileName, MapsFileDamage* damage = nullptr);
 
 // Writes the list in the layout above, through a temporary file renamed over
 // the old one. Returns false, and leaves the old file as it was, when anything

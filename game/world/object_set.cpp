@@ -1,32 +1,34 @@
 #include "game/world/object_set.h"
 
 #include <algorithm>
-#include <functional>
+
+#include "game/world/game_object.h"
 
 namespace {
 
-// std::less gives a total order on pointers even where < does not.
-std::vector<CGameObject*>::iterator Find(std::vector<CGameObject*>& items, CGameObject* object) {
-  return std::lower_bound(items.begin(), items.end(), object, std::less<CGameObject*>());
+template <typename Items>
+auto Find(Items& items, uint64_t serial) {
+  return std::lower_bound(items.begin(), items.end(), serial,
+                          [](const auto& entry, uint64_t s) { return entry.serial < s; });
 }
 
 }  // namespace
 
 bool CObjectSet::Insert(CGameObject* object) {
-  auto at = Find(items, object);
-  if (at != items.end() && *at == object) return false;
-  items.insert(at, object);
+  auto at = Find(items, object->serial);
+  if (at != items.end() && at->object == object) return false;
+  items.insert(at, Entry{object->serial, object});
   return true;
 }
 
 bool CObjectSet::Erase(CGameObject* object) {
-  auto at = Find(items, object);
-  if (at == items.end() || *at != object) return false;
+  auto at = Find(items, object->serial);
+  if (at == items.end() || at->object != object) return false;
   items.erase(at);
   return true;
 }
 
 bool CObjectSet::Contains(const CGameObject* object) const {
-  return std::binary_search(items.begin(), items.end(), const_cast<CGameObject*>(object),
-                            std::less<CGameObject*>());
+  auto at = Find(items, object->serial);
+  return at != items.end() && at->object == object;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "headless/temp_dir.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/hardware.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -205,6 +207,51 @@ TEST_F(SoundManagerTest, AFailedSaveIsReported) {
   EXPECT_TRUE(std::filesystem::is_directory("zentravok.cfg"));
   EXPECT_EQ(1u, std::distance(std::filesystem::directory_iterator(dir.Path()),
                               std::filesystem::directory_iterator()));  // no temporary left
+}
+
+// The file holds the highest level reached: a file the game could not read
+// is left as it is, and the player hears why the settings were not saved.
+TEST_F(SoundManagerTest, ASettingsFileThatCannotBeReadIsNotReplaced) {
+  ASSERT_EQ(0, mkfifo("zentravok.cfg", 0644));  // would block a plain open
+  alarm(20);
+  sound->LoadSettings();
+  alarm(0);
+  EXPECT_EQ(128, sound->soundVolume);
+  state->highestLevel = 3;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(sound->SaveSettings());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+  EXPECT_NE(std::string::npos, said.find("zentravok.cfg")) << said;
+  EXPECT_TRUE(std::filesystem::is_fifo("zentravok.cfg"));
+  std::filesystem::remove("zentravok.cfg");
+
+  // Writable but not readable by the player, in a folder anyone may write.
+  WriteSettings(Record(100, 200, 1, 5));
+  ASSERT_EQ(0, chmod("zentravok.cfg", 0200));
+  GiveToChildUser("zentravok.cfg");
+  ASSERT_EQ(0, chmod(dir.Path().c_str(), 0777));
+  const ChildResult saved = InChild([&] {
+    sound->LoadSettings();
+    state->highestLevel = 0;
+    return sound->SaveSettings();
+  });
+  ASSERT_EQ(0, chmod("zentravok.cfg", 0600));
+  if (saved == ChildResult::kCannotRun) GTEST_SKIP() << "no other user to run as";
+  EXPECT_EQ(ChildResult::kFalse, saved);
+  EXPECT_EQ(Record(100, 200, 1, 5), ReadSettings());
+}
+
+TEST_F(SoundManagerTest, AFailedSaveSaysSoOnceOnStderr) {
+  // A link into a folder that is not there: nothing can be written.
+  ASSERT_EQ(0, symlink("gone/zentravok.cfg", "zentravok.cfg"));
+  sound->LoadSettings();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(sound->SaveSettings());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+  EXPECT_NE(std::string::npos, said.find("zentravok.cfg")) << said;
+  EXPECT_TRUE(std::filesystem::is_symlink("zentravok.cfg"));
 }
 
 TEST_F(SoundManagerTest, VolumeButtonsStepOncePerCall) {

@@ -1,10 +1,12 @@
 // Runs editor-headless with button scripts as a level designer would, and
 // checks the maps file it leaves, the state it reports and when it ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -140,6 +142,77 @@ TEST(EditorRunTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(before, ReadWholeFile(file));
   EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.Path()),
                              std::filesystem::directory_iterator()));
+}
+
+TEST(EditorRunTest, AWriteProtectedFileIsNotSaved) {
+  TempDir dir;
+  const std::string file = dir.File("maps.dat");
+  ASSERT_TRUE(WriteMaps(TwoMaps(), file.c_str()));
+  const std::string before = ReadWholeFile(file);
+  ASSERT_EQ(0, chmod(file.c_str(), 0444));
+  const ProgramRun run = RunEditor(
+      Join({"--dir", dir.Path(), "--state", dir.File("state.json")}, Script("editor_save.txt")));
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string state = ReadWholeFile(dir.File("state.json"));
+  EXPECT_EQ("\"ERROR SAVING MAPS.DAT\"", StateValue(state, "message")) << state;
+  EXPECT_EQ(before, ReadWholeFile(file));
+  struct stat st = {};
+  ASSERT_EQ(0, stat(file.c_str(), &st));
+  EXPECT_EQ(0444u, st.st_mode & 07777);
+}
+
+// A damaged file is read as far as its maps are whole; the menu says so as
+// the editor starts, before anything is saved, and what saving will write.
+TEST(EditorRunTest, ADamagedFileIsReportedAtLoadAndSavedWithItsWholeMaps) {
+  const std::string two = [] {
+    const std::vector<uint8_t> bytes = EncodeMaps(TwoMaps());
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  MapList firstOnly = TwoMaps();
+  firstOnly.pop_back();
+  MapList blank;
+  blank.push_back(std::make_unique<MapRecord>());
+  blank[0]->minimumCreatures = 20;
+  blank[0]->startingCreatures = 40;
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* message;
+    const MapList* saved;
+  };
+  const Case cases[] = {
+      {"the second map cut short", two.substr(0, two.size() - 500),
+       "MAPS FILE DAMAGED: 1 OF 2 MAPS READ\\u000aSAVE MAPS WRITES ONLY THE 1 MAP READ",
+       &firstOnly},
+      {"only the count", std::string(1, '\x03'),
+       "MAPS FILE DAMAGED: 0 OF 3 MAPS READ\\u000aSAVE MAPS WRITES ONE BLANK MAP", &blank},
+      {"bytes after the maps", two + "xyz",
+       "MAPS FILE DAMAGED: BYTES AFTER THE MAPS\\u000aSAVE MAPS WRITES ONLY THE 2 MAPS READ",
+       nullptr},
+  };
+  const MapList both = TwoMaps();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string file = dir.File("maps.dat");
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << c.file;
+    }
+    ProgramRun run = RunEditor({"--dir", dir.Path(), "--frames", "1", "--state",
+                                dir.File("start.json"), "--dump", dir.File("frames")});
+    ASSERT_EQ(0, run.status) << run.errors;
+    const std::string start = ReadWholeFile(dir.File("start.json"));
+    EXPECT_EQ("true", StateValue(start, "menuOpen"));
+    EXPECT_EQ("0", StateValue(start, "menuKind"));
+    EXPECT_EQ(std::string("\"") + c.message + "\"", StateValue(start, "message"));
+    EXPECT_EQ(c.file, ReadWholeFile(file));  // nothing is written until SAVE MAPS
+
+    run = RunEditor(Join({"--dir", dir.Path()}, Script("editor_save_from_open_menu.txt")));
+    ASSERT_EQ(0, run.status) << run.errors;
+    const std::vector<uint8_t> saved = EncodeMaps(c.saved != nullptr ? *c.saved : both);
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), ReadWholeFile(file));
+  }
 }
 
 TEST(EditorRunTest, ANamedLevelsFileIsEditedInsteadOfMapsDat) {

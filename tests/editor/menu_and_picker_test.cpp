@@ -143,3 +143,54 @@ TEST_F(MenuAndPickerTest, AMenuOpenedByStartStillWarnsBeforeUnsavedMapsAreLost) 
 }
 
 }  // namespace
+
+namespace {
+
+// A frame in which the desktop user pressed Escape.
+void Escape(EditorState& state) {
+  CInput input = *CInput::Instance();
+  input.backRequest = 1;
+  HandleInput(input, state);
+}
+
+TEST_F(MenuAndPickerTest, EscapeOpensTheMenuAndBacksOutOfItWithoutChoosing) {
+  AddMaps(1);
+  Escape(state);
+  ASSERT_TRUE(state.menuOpen);
+  EditorMenu* menu = EditorMenu::Instance();
+  Click(kStickUp);  // EXIT EDITOR highlighted
+  ASSERT_EQ(2, menu->Selected());
+  Escape(state);  // as RESUME EDITING
+  EXPECT_FALSE(state.menuOpen);
+  EXPECT_FALSE(state.quit);
+  EXPECT_EQ(0, menu->Selected());
+
+  // While a menu button is down, its release decides.
+  Escape(state);
+  Frame({kButtonStart});
+  Escape(state);
+  EXPECT_TRUE(state.menuOpen);
+  Frame();
+  EXPECT_FALSE(state.menuOpen);  // START chose RESUME EDITING
+
+  // The picker is left as X leaves it: the slot keeps its creature.
+  state.cursorRow = kToolbarRow;
+  state.cursorColumn = 19;
+  state.slotIds[0] = 9;
+  Click(kButtonA);
+  ASSERT_TRUE(state.pickerOpen);
+  Escape(state);
+  EXPECT_FALSE(state.pickerOpen);
+  EXPECT_FALSE(state.menuOpen);
+  EXPECT_EQ(9, state.slotIds[0]);
+}
+
+TEST_F(MenuAndPickerTest, EscapeDoesNothingInTheMenuWithoutAResumeItem) {
+  state.menuOpen = true;
+  state.menuKind = kLoadFailedMenu;
+  Escape(state);
+  EXPECT_TRUE(state.menuOpen);
+  EXPECT_FALSE(state.quit);
+}
+
+}  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
+
 #include "platform/input.h"
 
 namespace headless {
@@ -31,6 +36,9 @@ TEST(ButtonScriptTest, ParsesGoodScripts) {
       {"5 start select\r\n7\tx\r\n", {{5, {kButtonStart, kButtonSelect}}, {7, {kButtonX}}}},
       {"4294967295 B", {{4294967295u, {kButtonB}}}},
       {"1 #A\n", {{1, {}}}},
+      {"\xEF\xBB\xBF"
+       "3 A\n2\n",
+       {{3, {kButtonA}}, {2, {}}}},  // a byte-order mark at the top
   };
   for (const GoodScript& good : cases) {
     SCOPED_TRACE(good.text);
@@ -90,6 +98,83 @@ TEST(ButtonScriptTest, ReportsEveryBadLineWithItsNumber) {
   ASSERT_EQ(7u, errors.size());
   EXPECT_NE(std::string::npos, errors[3].message.find("JUMP"));
   EXPECT_NE(std::string::npos, errors[0].message.find("count"));
+}
+
+// A script the size of no file: one "1 A" line after another without end.
+class EndlessScript : public std::streambuf {
+ public:
+  size_t served = 0;
+
+ protected:
+  int_type underflow() override {
+    served += sizeof line - 1;
+    setg(line, line, line + sizeof line - 1);
+    return traits_type::to_int_type(line[0]);
+  }
+
+ private:
+  char line[5] = "1 A\n";
+};
+
+TEST(ButtonScriptTest, AScriptIsReadAsItIsUsedNotWhole) {
+  auto endless = std::make_unique<EndlessScript>();
+  EndlessScript* source = endless.get();
+  auto stream = std::make_unique<std::istream>(source);
+  ButtonScriptReader reader(std::move(stream));
+  ButtonStep step;
+  for (int i = 0; i < 100000; ++i) {
+    ASSERT_TRUE(reader.Next(&step));
+    ASSERT_EQ(1u, step.count);
+  }
+  EXPECT_LE(source->served, 400000u + 65536u);  // what was used, and a buffer's worth
+  EXPECT_TRUE(reader.Errors().empty());
+}
+
+// Whatever the file holds, what is said about it is a few lines of plain
+// text: no raw bytes reach the terminal.
+TEST(ButtonScriptTest, AFileThatIsNoScriptGetsAFewPlainMessages) {
+  std::string binary;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 1 << 20; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    binary += static_cast<char>(1 + (seed >> 16) % 255);  // no NUL: every line is tried
+  }
+  std::string withNul = "5 A\n" + std::string(3, '\0') + "\n6 B\n";
+  const std::string longLine = "1" + std::string(5000, ' ') + "A\n2 B\n";
+  const std::string misplacedMark =
+      "1 A\n\xEF\xBB\xBF"
+      "2 B\n";
+  const struct {
+    const char* what;
+    const std::string& text;
+    std::vector<int> lines;  // the lines named; empty: just a few
+    const char* mentions;
+  } cases[] = {
+      {"random bytes", binary, {}, "too many errors"},
+      {"a NUL byte", withNul, {2}, "NUL"},
+      {"a line too long", longLine, {1}, "longer than 1024"},
+      {"a byte-order mark below the top", misplacedMark, {2}, "'\\xEF\\xBB\\xBF2'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ButtonStep> steps;
+    std::vector<ScriptError> errors;
+    EXPECT_FALSE(ParseButtonScript(c.text, &steps, &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_LE(errors.size(), ButtonScriptReader::kMaxErrors + 1);
+    if (!c.lines.empty()) {
+      std::vector<int> lines;
+      for (const ScriptError& error : errors) lines.push_back(error.line);
+      EXPECT_EQ(c.lines, lines);
+    }
+    std::string all;
+    for (const ScriptError& error : errors) all += error.message + "\n";
+    EXPECT_NE(std::string::npos, all.find(c.mentions)) << all;
+    for (char ch : all) {
+      const unsigned char byte = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
+    }
+  }
 }
 
 }  // namespace

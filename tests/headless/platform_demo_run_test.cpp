@@ -1,6 +1,7 @@
 // Runs platform-demo-headless as a user would, and checks what it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -177,6 +178,26 @@ TEST(PlatformDemoRunTest, AnEmptyScriptIsUsedUpAtOnce) {
       {"--input", dir.File("empty.txt"), "--frames", "50", "--state", dir.File("state.json")});
   EXPECT_EQ(0, run.status) << run.errors;
   EXPECT_EQ("0", StateValue(ReadWholeFile(dir.File("state.json")), "frames"));
+}
+
+TEST(PlatformDemoRunTest, ABinaryFileGivenAsAScriptIsRefusedInAFewPlainLines) {
+  TempDir dir;
+  {
+    std::ofstream binary(dir.File("binary.bin"), std::ios::binary);
+    uint32_t seed = 99;
+    for (int i = 0; i < 1 << 20; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      binary.put(static_cast<char>(1 + (seed >> 16) % 255));
+    }
+  }
+  const ProgramRun run = RunDemo({"--input", dir.File("binary.bin"), "--frames", "5"});
+  EXPECT_EQ(2, run.status);
+  EXPECT_GE(10, std::count(run.errors.begin(), run.errors.end(), '\n')) << run.errors;
+  EXPECT_NE(std::string::npos, run.errors.find("binary.bin:")) << run.errors;
+  for (char c : run.errors) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "game/world/levels_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -103,12 +105,45 @@ TEST(ReadMaps, IgnoresBytesAfterTheLastMap) {
 TEST(ReadMaps, FailsWithoutTouchingTheListWhenTheFileCannotBeRead) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path("a-directory"));
-  for (const std::string& name : {dir.Path("missing.dat"), dir.Path("a-directory")}) {
+  // A FIFO nobody writes to would block a plain open for ever.
+  ASSERT_EQ(0, mkfifo(dir.Path("a-fifo").c_str(), 0644));
+  ASSERT_EQ(0, symlink("a-fifo", dir.Path("a-link").c_str()));
+  alarm(20);  // a hang fails the test instead of stalling the suite
+  for (const std::string& name :
+       {dir.Path("missing.dat"), dir.Path("a-directory"), dir.Path("a-fifo"), dir.Path("a-link")}) {
     MapList list = ListOf(2);
     list[1]->tiles[5] = 3;
     EXPECT_FALSE(ReadMaps(list, name.c_str())) << name;
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1]->tiles[5], 3);
+  }
+  alarm(0);
+}
+
+TEST(ReadMaps, SaysWhatOfADamagedFileItCouldNotRead) {
+  const std::vector<uint8_t> threeMaps = FuzzyMapsFile(3);
+  std::vector<uint8_t> longer = threeMaps;
+  longer.push_back(0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    MapsFileDamage expected;
+  };
+  const Case cases[] = {
+      {"whole", threeMaps, {3, 3, false}},
+      {"empty", {}, {0, 0, false}},
+      {"cut short", std::vector<uint8_t>(threeMaps.begin(), threeMaps.end() - 1), {3, 2, false}},
+      {"a byte after", longer, {3, 3, true}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes(dir.Path("maps.dat"), c.bytes);
+    MapList list;
+    MapsFileDamage damage;
+    ASSERT_TRUE(ReadMaps(list, dir.Path("maps.dat").c_str(), &damage)) << c.what;
+    EXPECT_EQ(c.expected.mapsCounted, damage.mapsCounted) << c.what;
+    EXPECT_EQ(c.expected.mapsRead, damage.mapsRead) << c.what;
+    EXPECT_EQ(c.expected.bytesAfter, damage.bytesAfter) << c.what;
   }
 }
 

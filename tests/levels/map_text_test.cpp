@@ -113,6 +113,43 @@ TEST(MapText, PackTakesFilesInNameOrderAndWritesNothingOnError) {
   EXPECT_EQ(PackLevels(dir.Path("src"), dir.Path("maps.dat"), err), 1);
   EXPECT_NE(err.str().find("05-broken.map:1: minimum-creatures"), std::string::npos) << err.str();
   EXPECT_EQ(ReadFileBytes(dir.Path("maps.dat")), bytes);
+  std::filesystem::remove(dir.Path("src/05-broken.map"));
+
+  // A folder named like a map is reported, not skipped: it would leave a gap
+  // in the play order.
+  std::filesystem::create_directory(dir.Path("src/03-c.map"));
+  err.str("");
+  EXPECT_EQ(PackLevels(dir.Path("src"), dir.Path("maps.dat"), err), 1);
+  EXPECT_NE(err.str().find("03-c.map: a directory"), std::string::npos) << err.str();
+  EXPECT_EQ(ReadFileBytes(dir.Path("maps.dat")), bytes);
+  std::filesystem::remove(dir.Path("src/03-c.map"));
+
+  // Nor is a file far beyond a map's size read whole.
+  write("04-huge.map", "");
+  std::filesystem::resize_file(dir.Path("src/04-huge.map"), uint64_t(8) << 20);
+  err.str("");
+  EXPECT_EQ(PackLevels(dir.Path("src"), dir.Path("maps.dat"), err), 1);
+  EXPECT_NE(err.str().find("04-huge.map: 8388608 bytes is far too large"), std::string::npos)
+      << err.str();
+}
+
+TEST(MapText, AByteOrderMarkAtTheTopIsSkippedAndOddBytesAreShownPlainly) {
+  const std::string text = "minimum-creatures 20\nstarting-creatures 40\ncreature-ids 2\n" + Grid();
+  MapRecord plain, marked;
+  std::string error;
+  ASSERT_TRUE(ParseMapText(text, "m.map", plain, error)) << error;
+  ASSERT_TRUE(ParseMapText("\xEF\xBB\xBF" + text, "m.map", marked, error)) << error;
+  std::vector<uint8_t> a(kMapRecordBytes), b(kMapRecordBytes);
+  EncodeMapRecord(plain, a.data());
+  EncodeMapRecord(marked, b.data());
+  EXPECT_EQ(a, b);
+  // Anywhere else it is no map text, and a message shows it as bytes.
+  EXPECT_FALSE(ParseMapText("\n\xEF\xBB\xBF" + text, "m.map", marked, error));
+  EXPECT_EQ(error.rfind("m.map:2: unknown line '\\xEF\\xBB\\xBFminimum-creatures'", 0), 0u)
+      << error;
+  EXPECT_FALSE(
+      ParseMapText(text.substr(0, 58) + "\x01\x9B" + text.substr(60), "m.map", marked, error));
+  EXPECT_EQ(error.rfind("m.map:4: unknown cell '\\x01' in column 0", 0), 0u) << error;
 }
 
 }  // namespace

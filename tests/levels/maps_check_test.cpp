@@ -1,8 +1,12 @@
 #include "tools/levels/maps_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -144,6 +148,52 @@ TEST(CheckMaps, NamesMapsAsTheEditorCountsThem) {
   EXPECT_EQ(std::count(ok.begin(), ok.end(), '\n'), 1) << ok;
 
   EXPECT_EQ(CheckLevels(dir.Path("missing.dat"), okOut, err), 1);
+}
+
+// The count byte cannot describe more than 255 maps, so that is all of a
+// file check and unpack read: a file of gigabytes is checked in the memory a
+// full maps.dat takes.
+TEST(CheckMaps, AHugeFileIsReadNoFurtherThanItsMapsCanReach) {
+  TempDir dir;
+  const std::string file = dir.Path("maps.dat");
+  WriteFileBytes(file, FileOf(GoodMap(), 2));
+  const uint64_t size = uint64_t(3) << 30;  // sparse: takes no room on the disk
+  std::filesystem::resize_file(file, size);
+  const uint64_t after = size - (1 + 2 * kMapRecordBytes);
+  const std::string said = "the file has " + std::to_string(after) + " bytes after its 2 maps";
+
+  auto checkAndUnpack = [&]() {
+    std::ostringstream out, err;
+    const bool checked = CheckLevels(file, out, err) == 1 &&
+                         out.str().find(said) != std::string::npos &&
+                         out.str().find("of 2 maps affected") != std::string::npos;
+    const bool unpacked = UnpackLevels(file, dir.Path("maps"), err) == 0 &&
+                          err.str().find(said) != std::string::npos &&
+                          std::filesystem::exists(dir.Path("maps/02.map")) &&
+                          !std::filesystem::exists(dir.Path("maps/03.map"));
+    return checked && unpacked;
+  };
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer reserves far more address space than any limit here allows.
+  EXPECT_TRUE(checkAndUnpack());
+#else
+  // In a child limited to 256 MB of address space: reading the whole file
+  // would fail there.
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit limit = {256u << 20, 256u << 20};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    try {
+      _exit(checkAndUnpack() ? 0 : 1);
+    } catch (...) {
+      _exit(4);  // out of memory: the file was read whole
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(0, WEXITSTATUS(status));
+#endif
 }
 
 }  // namespace

@@ -58,21 +58,22 @@ class DesktopPad : public ::testing::Test {
 TEST_F(DesktopPad, FaceButtonsMapByPositionAndTheRestByName) {
   const struct {
     SDL_GameControllerButton button;
-    int bit;
+    desktop::InputLines lines;
   } cases[] = {
-      {SDL_CONTROLLER_BUTTON_X, kButtonA},  // left
-      {SDL_CONTROLLER_BUTTON_B, kButtonB},  // right
-      {SDL_CONTROLLER_BUTTON_A, kButtonX},  // bottom
-      {SDL_CONTROLLER_BUTTON_Y, kButtonY},  // top
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kButtonL},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kButtonR},
-      {SDL_CONTROLLER_BUTTON_START, kButtonStart},
-      {SDL_CONTROLLER_BUTTON_BACK, kButtonSelect},
+      {SDL_CONTROLLER_BUTTON_X, Only({kButtonA})},  // left
+      {SDL_CONTROLLER_BUTTON_B, Only({kButtonB})},  // right
+      // Bottom: X by position, and in the game it fires as well.
+      {SDL_CONTROLLER_BUTTON_A, Only({kButtonX, kButtonA})},
+      {SDL_CONTROLLER_BUTTON_Y, Only({kButtonY})},  // top
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Only({kButtonL})},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Only({kButtonR})},
+      {SDL_CONTROLLER_BUTTON_START, Only({kButtonStart})},
+      {SDL_CONTROLLER_BUTTON_BACK, Only({kButtonSelect})},
   };
   EXPECT_EQ(Lines(), Only({}));
   for (const auto& c : cases) {
     SDL_JoystickSetVirtualButton(joystick, c.button, SDL_PRESSED);
-    EXPECT_EQ(Lines(), Only({c.bit})) << "pad button " << c.button;
+    EXPECT_EQ(Lines(), c.lines) << "pad button " << c.button;
     SDL_JoystickSetVirtualButton(joystick, c.button, SDL_RELEASED);
   }
   EXPECT_EQ(Lines(), Only({}));
@@ -89,6 +90,16 @@ TEST_F(DesktopPad, DpadAndStickCloseTheStickContacts) {
   EXPECT_EQ(Lines(), Only({kStickRight}));
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -30000);
   EXPECT_EQ(Lines(), Only({kStickRight, kStickUp, kStickUpRight}));
+}
+
+TEST_F(DesktopPad, AButtonTappedBetweenTwoPollsIsHeldForOnePoll) {
+  desktop::LatchInputLines();
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  desktop::PumpEvents();
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+  desktop::PumpEvents();
+  EXPECT_EQ(desktop::LatchInputLines(), Only({kButtonStart}));
+  EXPECT_EQ(desktop::LatchInputLines(), Only({}));
 }
 
 TEST_F(DesktopPad, AnUnpluggedPadLetsGoOfItsButtons) {

@@ -11,6 +11,7 @@
 #include "platform/backends/sdl/desktop_clock.h"
 #include "platform/backends/sdl/pad_contacts.h"
 #include "platform/backends/sdl/recovery_file.h"
+#include "platform/backends/sdl/silent_output.h"
 #include "platform/input.h"
 
 namespace {
@@ -63,6 +64,30 @@ TEST(DesktopClock, CountsAtTheConsoleRateAndWrapsLikeItsCounter) {
   const uint64_t year = 365ull * 24 * 3600 * 1000000000ull;
   EXPECT_EQ(desktop::CountsFromNanoseconds(year + 1000000000),
             static_cast<uint32_t>(desktop::CountsFromNanoseconds(year) + 7372800u));
+}
+
+TEST(DesktopClock, EveryWaitOfAMillisecondOrMoreSleeps) {
+  // Units left of a wait -> units slept before looking again.
+  const uint32_t cases[][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {10, 8}, {52, 50}, {130, 50}};
+  for (const auto& c : cases) EXPECT_EQ(desktop::SleepUnits(c[0]), c[1]) << c[0] << " units left";
+}
+
+TEST(SilentOutput, TakesAudioAtTheRateACardPlaysIt) {
+  desktop::SilentOutput silent;
+  uint32_t now = 0xFFFFFF00u;  // the counter wraps in the middle
+  EXPECT_EQ(silent.Queued(now), 0u);
+  silent.Add(16384);
+  // 10 ms: 220.5 frames, of which 220 have played.
+  now += 73728;
+  EXPECT_EQ(silent.Queued(now), 16384u - 220 * 4);
+  // Another 10 ms: the half frame carried over completes frame 441.
+  now += 73728;
+  EXPECT_EQ(silent.Queued(now), 16384u - 441 * 4);
+  // Everything has played after a second; an idle second saves up nothing.
+  now += 7372800 * 2;
+  EXPECT_EQ(silent.Queued(now), 0u);
+  silent.Add(4000);
+  EXPECT_EQ(silent.Queued(now), 4000u);
 }
 
 struct QueueCase {

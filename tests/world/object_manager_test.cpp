@@ -68,14 +68,38 @@ TEST_F(ObjectManagerTest, CellsKeepIdentityOrderWithoutDuplicates) {
   for (TestObject* o : objects) manager->FileInGrid(o, false);  // again: no duplicates
   const CObjectSet& cell = manager->Cell(10, 10);
   ASSERT_EQ(cell.Size(), 20u);
-  for (size_t i = 1; i < cell.Size(); ++i)
-    EXPECT_TRUE(std::less<CGameObject*>()(cell[i - 1], cell[i]));
+  for (size_t i = 1; i < cell.Size(); ++i) EXPECT_LT(cell[i - 1]->serial, cell[i]->serial);
   EXPECT_EQ(manager->FirstInCell(10, 10), cell[0]);
   manager->FileInGrid(objects[3], true);
   manager->FileInGrid(objects[3], true);  // not there any more: nothing happens
   EXPECT_EQ(cell.Size(), 19u);
   EXPECT_FALSE(cell.Contains(objects[3]));
   EXPECT_EQ(manager->FirstInCell(11, 10), nullptr);
+}
+
+// The allocator hands freed memory out again last-freed first, so these
+// objects lie at falling addresses; the cells still hold them in the order
+// they were made, whatever the heap does.
+TEST_F(ObjectManagerTest, CellsAndAreaSetsHoldObjectsInTheOrderTheyWereMade) {
+  CObjectManager* manager = CObjectManager::Instance();
+  std::vector<TestObject*> freed;
+  for (int i = 0; i < 12; ++i) freed.push_back(new TestObject());
+  for (TestObject* o : freed) delete o;
+  std::vector<TestObject*> made;
+  for (int i = 0; i < 12; ++i) made.push_back(AddActive(80 + i % 2, 80));
+  // Filed again in the opposite order: the order does not follow filing.
+  for (auto o = made.rbegin(); o != made.rend(); ++o) {
+    manager->FileInGrid(*o, true);
+    manager->FileInGrid(*o, false);
+  }
+  CObjectSet area;
+  manager->CollectArea(10, 10, 1, &area, true);
+  for (const CObjectSet* set : {&manager->Cell(10, 10), static_cast<const CObjectSet*>(&area)}) {
+    ASSERT_EQ(made.size(), set->Size());
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i], (*set)[i]) << i;
+  }
+  EXPECT_EQ(made[0], manager->FirstInCell(10, 10));
+  EXPECT_EQ(made[1], manager->FirstInCell(11, 10));
 }
 
 TEST_F(ObjectManagerTest, CollectAreaIsClippedAndSkipsTheDead) {

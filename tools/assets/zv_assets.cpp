@@ -4,15 +4,18 @@
 //   zv-assets images -o DIR        DIR/image-000.png ... image-116.png, 1:1
 //   zv-assets sounds -o DIR        DIR/sound-00.wav ... sound-20.wav
 //   zv-assets scene -o FILE.png    the arena with every sprite, as the game draws it
+//   zv-assets icon -o FILE.png     the programs' icon (installed with them)
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/png_writer.h"
+#include "platform/program_icon.h"
 #include "tools/assets/arena_scene.h"
 #include "tools/assets/contact_sheet.h"
 #include "tools/assets/sound_files.h"
@@ -59,11 +62,22 @@ int WriteImages(const std::string& output) {
   return 0;
 }
 
+int WriteIcon(const std::string& output) {
+  std::vector<uint32_t> pixels(kProgramIconSize * kProgramIconSize);
+  DrawProgramIcon(pixels.data());
+  if (!WritePngArgb(output.c_str(), kProgramIconSize, kProgramIconSize, pixels.data())) {
+    std::fprintf(stderr, "zv-assets: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 const Command kCommands[] = {
     {"sheet", "sheet -o FILE.png    contact sheet of every image, labelled", WriteSheet},
     {"images", "images -o DIR        every image as DIR/image-NNN.png", WriteImages},
     {"sounds", "sounds -o DIR        every sound as DIR/sound-NN.wav", WriteSounds},
     {"scene", "scene -o FILE.png    the arena with every sprite, as in play", WriteScene},
+    {"icon", "icon -o FILE.png     the programs' icon, 64 x 64 with transparency", WriteIcon},
 };
 
 int Usage() {

@@ -1,11 +1,12 @@
 #include "tools/levels/levels_commands.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -20,18 +21,38 @@ namespace {
 
 constexpr const char* kMapSuffix = ".map";
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// A map's text is a few kilobytes; a file far larger is no map, and is not
+// read into memory to find that out.
+constexpr uint64_t kMaxMapTextBytes = 1 << 20;
+
+// At most `limit` bytes from the start of a regular file; `size` is the
+// file's whole size.
+bool ReadFileStart(const std::string& path, uint64_t limit, std::string& contents, uint64_t& size) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFile(path.c_str()), std::fclose);
+  if (!file) return false;
+  struct stat st;
+  if (fstat(fileno(file.get()), &st) != 0) return false;
+  contents.clear();
+  char buffer[65536];
+  while (contents.size() < limit) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<uint64_t>(sizeof buffer, limit - contents.size()));
+    const std::size_t got = std::fread(buffer, 1, want, file.get());
+    contents.append(buffer, got);
+    if (got < want) break;
+  }
+  if (std::ferror(file.get())) return false;
+  // A file that changed while it was read is taken as far as it was read.
+  size = contents.size() < limit ? contents.size()
+                                 : std::max<uint64_t>(contents.size(), uint64_t(st.st_size));
+  return true;
 }
 
-bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+// Only as much of a maps.dat as 255 maps fill is read, however large the
+// file: the count byte cannot describe more.
+bool ReadMapsFileStart(const std::string& path, std::vector<uint8_t>& bytes, uint64_t& size) {
   std::string contents;
-  if (!ReadWholeFile(path, contents)) return false;
+  if (!ReadFileStart(path, kMaxMapsFileBytes, contents, size)) return false;
   bytes.assign(contents.begin(), contents.end());
   return true;
 }
@@ -41,7 +62,8 @@ bool HasMapSuffix(const std::string& name) {
   return name.size() > n && name.compare(name.size() - n, n, kMapSuffix) == 0;
 }
 
-// The .map files of `dir` in byte order of their names, which is play order.
+// The entries of `dir` named *.map in byte order of their names, which is
+// play order. Not all need be files: pack says which are not.
 bool ListMapFiles(const std::string& dir, std::vector<fs::path>& files, std::ostream& err) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
@@ -51,9 +73,7 @@ bool ListMapFiles(const std::string& dir, std::vector<fs::path>& files, std::ost
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    if (HasMapSuffix(it->path().filename().string()) && it->is_regular_file(ec)) {
-      files.push_back(it->path());
-    }
+    if (HasMapSuffix(it->path().filename().string())) files.push_back(it->path());
   }
   if (ec) {
     err << dir << ": cannot read the directory: " << ec.message() << "\n";
@@ -81,9 +101,21 @@ int PackLevels(const std::string& dir, const std::string& mapsFile, std::ostream
   bool ok = true;
   for (const fs::path& file : files) {
     std::string text, error;
+    uint64_t size = 0;
     auto map = std::make_unique<MapRecord>();
-    if (!ReadWholeFile(file.string(), text)) {
+    std::error_code ec;
+    // A folder or a FIFO named like a map would otherwise leave a gap in
+    // the play order that nobody notices.
+    if (!fs::is_regular_file(file, ec)) {
+      err << file.string() << ": "
+          << (fs::is_directory(file, ec) ? "a directory" : "not a regular file")
+          << ", not a map; rename it or move it away\n";
+      ok = false;
+    } else if (!ReadFileStart(file.string(), kMaxMapTextBytes + 1, text, size)) {
       err << file.string() << ": cannot read the file\n";
+      ok = false;
+    } else if (size > kMaxMapTextBytes) {
+      err << file.string() << ": " << size << " bytes is far too large for a map\n";
       ok = false;
     } else if (!ParseMapText(text, file.string(), *map, error)) {
       err << error << "\n";
@@ -101,11 +133,12 @@ int PackLevels(const std::string& dir, const std::string& mapsFile, std::ostream
 
 int UnpackLevels(const std::string& mapsFile, const std::string& dir, std::ostream& err) {
   std::vector<uint8_t> bytes;
-  if (!ReadBytes(mapsFile, bytes)) {
+  uint64_t size = 0;
+  if (!ReadMapsFileStart(mapsFile, bytes, size)) {
     err << mapsFile << ": cannot read the file\n";
     return 1;
   }
-  MapsReport report = CheckMapsData(bytes);
+  MapsReport report = CheckMapsData(bytes, size);
   for (const MapsFinding& f : report.findings) {
     // A damaged file unpacks to what the game would play; say what is lost.
     if (f.problem == MapsProblem::kFileShort || f.problem == MapsProblem::kFileLong) {
@@ -145,11 +178,12 @@ int UnpackLevels(const std::string& mapsFile, const std::string& dir, std::ostre
 
 int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes;
-  if (!ReadBytes(mapsFile, bytes)) {
+  uint64_t size = 0;
+  if (!ReadMapsFileStart(mapsFile, bytes, size)) {
     err << mapsFile << ": cannot read the file\n";
     return 1;
   }
-  MapsReport report = CheckMapsData(bytes);
+  MapsReport report = CheckMapsData(bytes, size);
   std::string maps = std::to_string(report.mapCount) + (report.mapCount == 1 ? " map" : " maps");
   if (report.findings.empty()) {
     out << mapsFile << ": ok, " << maps

@@ -1,6 +1,7 @@
 #include "tools/levels/map_text.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -45,6 +46,23 @@ bool ParseNumber(const std::string& word, int limit, int& value) {
   return value <= limit;
 }
 
+// Messages quote the text they found; a binary file must not put its raw
+// bytes on the terminal, so anything but printable ASCII is shown as \xNN.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += ch;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+  }
+  return shown;
+}
+
 std::string CreatureList(const MapRecord& map) {
   std::string names;
   for (int i = 0; i < map.UsedCreatureCount(); ++i) {
@@ -60,7 +78,9 @@ class MapTextParser {
   MapTextParser(const std::string& fileName, MapRecord& map) : fileName_(fileName), map_(map) {}
 
   bool Parse(const std::string& text) {
-    std::istringstream in(text);
+    // Some editors begin a UTF-8 file with a byte-order mark.
+    const std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::istringstream in(text.substr(start));
     std::string raw;
     while (std::getline(in, raw)) {
       ++lineNumber_;
@@ -83,7 +103,7 @@ class MapTextParser {
   };
 
   bool Fail(const std::string& what) {
-    error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + what;
+    error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + Printable(what);
     return false;
   }
 

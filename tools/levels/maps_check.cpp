@@ -120,6 +120,10 @@ MapList DecodeMapsData(const std::vector<uint8_t>& bytes) {
 }
 
 MapsReport CheckMapsData(const std::vector<uint8_t>& bytes) {
+  return CheckMapsData(bytes, bytes.size());
+}
+
+MapsReport CheckMapsData(const std::vector<uint8_t>& bytes, uint64_t fileSize) {
   MapsReport report;
   MapList maps = DecodeMapsData(bytes);
   report.mapCount = static_cast<int>(maps.size());
@@ -127,24 +131,24 @@ MapsReport CheckMapsData(const std::vector<uint8_t>& bytes) {
     report.findings.push_back({problem, 0, text});
   };
 
-  if (bytes.empty()) {
+  if (fileSize == 0 || bytes.empty()) {
     fileFinding(MapsProblem::kNoMaps, "the file is empty; the game plays its tutorial arena");
   } else {
-    std::size_t count = bytes[0];
-    std::size_t expected = 1 + count * kMapRecordBytes;
+    const uint64_t count = bytes[0];
+    const uint64_t expected = 1 + count * kMapRecordBytes;
     if (count == 0) {
       fileFinding(MapsProblem::kNoMaps,
                   "the file holds no maps; the game plays its tutorial arena");
     }
-    if (bytes.size() < expected) {
+    if (fileSize < expected) {
       fileFinding(MapsProblem::kFileShort,
-                  "the file is " + std::to_string(bytes.size()) + " bytes but its " +
+                  "the file is " + std::to_string(fileSize) + " bytes but its " +
                       std::to_string(count) + " maps need " + std::to_string(expected) +
                       "; the game reads only the " + std::to_string(maps.size()) + " complete map" +
                       (maps.size() == 1 ? "" : "s"));
-    } else if (bytes.size() > expected) {
+    } else if (fileSize > expected) {
       fileFinding(MapsProblem::kFileLong,
-                  "the file has " + std::to_string(bytes.size() - expected) + " bytes after its " +
+                  "the file has " + std::to_string(fileSize - expected) + " bytes after its " +
                       std::to_string(count) +
                       " maps; the game ignores them and the editor drops them when it saves");
     }

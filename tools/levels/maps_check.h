@@ -32,6 +32,12 @@ struct MapsReport {
 
 // `bytes` is a whole maps.dat.
 MapsReport CheckMapsData(const std::vector<uint8_t>& bytes);
+// `bytes` is the start of a maps.dat of `fileSize` bytes, at least as much of
+// it as 255 maps take (kMaxMapsFileBytes), or all of a shorter file: nothing
+// after that can be a map.
+MapsReport CheckMapsData(const std::vector<uint8_t>& bytes, uint64_t fileSize);
+
+constexpr uint64_t kMaxMapsFileBytes = 1 + uint64_t(kMaxMaps) * kMapRecordBytes;
 
 // The maps the game reads from `bytes` (the rules of ReadMaps).
 MapList DecodeMapsData(const std::vector<uint8_t>& bytes);

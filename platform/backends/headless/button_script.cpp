@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/input.h"
@@ -49,6 +50,25 @@ bool ParseCount(const std::string& token, uint64_t* count) {
   return true;
 }
 
+// A token as a message may show it: printable ASCII as it is, any other byte
+// as \xNN, and no more than the start of a long one.
+std::string Quoted(const std::string& token) {
+  constexpr std::size_t kShown = 24;
+  std::string shown = "'";
+  for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(token[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+  }
+  shown += token.size() > kShown ? "'..." : "'";
+  return shown;
+}
+
 }  // namespace
 
 int ButtonBitByName(const std::string& name) {
@@ -61,41 +81,98 @@ int ButtonBitByName(const std::string& name) {
   return -1;
 }
 
-bool ParseButtonScript(const std::string& text, std::vector<ButtonStep>* steps,
-                       std::vector<ScriptError>* errors) {
-  steps->clear();
-  errors->clear();
-  std::istringstream lines(text);
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(lines, line)) {
-    ++lineNumber;
+ButtonScriptReader::ButtonScriptReader(std::unique_ptr<std::istream> in) : in(std::move(in)) {}
+
+void ButtonScriptReader::AddError(const std::string& message) {
+  if (errors.size() == kMaxErrors) {
+    errors.push_back({lineNumber, "too many errors; the rest of the script is not read"});
+    stopped = true;
+    return;
+  }
+  errors.push_back({lineNumber, message});
+}
+
+bool ButtonScriptReader::ReadLine() {
+  line.clear();
+  lineTooLong = false;
+  nulByte = false;
+  std::streambuf* buffer = in->rdbuf();
+  if (buffer == nullptr || !in->good()) return false;
+  bool any = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in->setstate(std::ios::eofbit);
+      break;
+    }
+    any = true;
+    if (c == '\n') break;
+    if (c == 0) nulByte = true;
+    if (line.size() < kMaxLineLength) {
+      line += static_cast<char>(c);
+    } else {
+      lineTooLong = true;
+    }
+  }
+  if (!any) return false;
+  ++lineNumber;
+  // A byte-order mark that some editors put at the top of a UTF-8 file.
+  if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+  return true;
+}
+
+bool ButtonScriptReader::Next(ButtonStep* step) {
+  while (!stopped && ReadLine()) {
+    if (nulByte) {
+      AddError("a NUL byte: this is not a text file; the rest of it is not read");
+      stopped = true;
+      return false;
+    }
+    if (lineTooLong) {
+      AddError("the line is longer than " + std::to_string(kMaxLineLength) + " characters");
+      continue;
+    }
     const std::size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     std::istringstream tokens(line);
     std::string token;
     if (!(tokens >> token)) continue;  // blank or comment only
 
-    ButtonStep step;
-    if (!ParseCount(token, &step.count)) {
-      errors->push_back(
-          {lineNumber,
-           "expected a count (0 to 4294967295) before the buttons, got '" + token + "'"});
+    step->bits.clear();
+    if (!ParseCount(token, &step->count)) {
+      AddError("expected a count (0 to 4294967295) before the buttons, got " + Quoted(token));
       continue;
     }
     bool good = true;
     while (tokens >> token) {
       const int bit = ButtonBitByName(token);
       if (bit < 0) {
-        errors->push_back({lineNumber, "unknown button '" + token + "'"});
+        AddError("unknown button " + Quoted(token));
         good = false;
         break;
       }
-      step.bits.push_back(bit);
+      step->bits.push_back(bit);
     }
-    if (good) steps->push_back(std::move(step));
+    if (good) return true;
   }
+  return false;
+}
+
+bool ParseButtonScript(const std::string& text, std::vector<ButtonStep>* steps,
+                       std::vector<ScriptError>* errors) {
+  steps->clear();
+  ButtonScriptReader reader(std::make_unique<std::istringstream>(text));
+  ButtonStep step;
+  while (reader.Next(&step)) steps->push_back(step);
+  *errors = reader.Errors();
   return errors->empty();
+}
+
+void PrintScriptErrors(std::FILE* out, const std::string& path,
+                       const std::vector<ScriptError>& errors) {
+  for (const ScriptError& error : errors) {
+    std::fprintf(out, "%s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
+  }
 }
 
 }  // namespace headless

@@ -2,7 +2,11 @@
 // [BUTTON ...]`, holding exactly those buttons for COUNT polls of the input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +25,46 @@ struct ScriptError {
 // The bit number for a button name (case does not matter), or -1.
 int ButtonBitByName(const std::string& name);
 
-// Parses a whole script. Every bad line is reported; the steps are only
-// meaningful when no error was found.
+// Reads a script one line at a time, so that a run holds one step, not the
+// whole script, however long it is. A UTF-8 byte-order mark at the top is
+// skipped. Messages quote the script's text only as printable ASCII.
+class ButtonScriptReader {
+ public:
+  // After this many bad lines reading stops: a file that is no script at all
+  // says so in a few lines rather than one per line. A NUL byte stops it at
+  // once, as no text holds one.
+  static constexpr std::size_t kMaxErrors = 8;
+  // Longer lines are a mistake; only this much of one is held.
+  static constexpr std::size_t kMaxLineLength = 1024;
+
+  explicit ButtonScriptReader(std::unique_ptr<std::istream> in);
+
+  // The next step; false at the end of the script, after a read error, or once
+  // reading has stopped on errors. Bad lines are skipped and recorded.
+  bool Next(ButtonStep* step);
+  const std::vector<ScriptError>& Errors() const { return errors; }
+  bool ReadFailed() const { return in->bad(); }
+
+ private:
+  bool ReadLine();
+  void AddError(const std::string& message);
+
+  std::unique_ptr<std::istream> in;
+  std::string line;
+  int lineNumber = 0;
+  bool lineTooLong = false;
+  bool nulByte = false;
+  bool stopped = false;
+  std::vector<ScriptError> errors;
+};
+
+// Parses a whole script. Every bad line is reported (up to the reader's
+// limit); the steps are only meaningful when no error was found.
 bool ParseButtonScript(const std::string& text, std::vector<ButtonStep>* steps,
                        std::vector<ScriptError>* errors);
+
+// One line per error, "PATH:LINE: message".
+void PrintScriptErrors(std::FILE* out, const std::string& path,
+                       const std::vector<ScriptError>& errors);
 
 }  // namespace headless

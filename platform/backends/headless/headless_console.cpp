@@ -44,9 +44,8 @@ struct Console {
   bool manualHeld[kButtonLines] = {};
   bool stepHeld[kButtonLines] = {};
   bool held[kButtonLines] = {};
-  bool useScript = false;
-  std::vector<ButtonStep> script;
-  std::size_t nextStep = 0;
+  std::unique_ptr<ButtonScriptReader> script;
+  ButtonStep step;
   uint64_t pollsLeftInStep = 0;
 
   std::vector<char> dumpPath;
@@ -86,13 +85,11 @@ bool WriteStateFile(const std::string& path) {
 
 }  // namespace
 
-bool BeginRun(const RunOptions& options, bool useScript, std::vector<ButtonStep> script,
+bool BeginRun(const RunOptions& options, std::unique_ptr<ButtonScriptReader> script,
               std::string* error) {
   console.running = true;
   console.options = options;
-  console.useScript = useScript;
   console.script = std::move(script);
-  console.nextStep = 0;
   console.pollsLeftInStep = 0;
   console.soundAvailable = !options.noSound;
   console.clock.SetRealtime(options.realtime);
@@ -210,14 +207,21 @@ uint32_t WaitTicks(uint32_t units) {
 }
 
 void LatchButtons() {
-  if (!console.useScript) return;
+  if (!console.script) return;
   if (console.pollsLeftInStep == 0) {
-    while (console.nextStep < console.script.size() &&
-           console.script[console.nextStep].count == 0) {
-      ++console.nextStep;
-    }
-    if (console.nextStep == console.script.size()) headless::EndRun(0);
-    const headless::ButtonStep& step = console.script[console.nextStep++];
+    headless::ButtonStep& step = console.step;
+    do {
+      if (!console.script->Next(&step)) {
+        const std::vector<headless::ScriptError>& errors = console.script->Errors();
+        if (errors.empty() && !console.script->ReadFailed()) headless::EndRun(0);
+        headless::PrintScriptErrors(stderr, console.options.inputPath, errors);
+        if (console.script->ReadFailed()) {
+          std::fprintf(stderr, "headless: cannot read button script %s\n",
+                       console.options.inputPath.c_str());
+        }
+        headless::EndRun(2);
+      }
+    } while (step.count == 0);
     headless::HoldStep(step);
     console.pollsLeftInStep = step.count;
   }

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,29 +63,36 @@ int main(int argc, char** argv) {
   }
   NameLevelsFile(options.levelsPath.c_str());
 
-  std::vector<headless::ButtonStep> script;
+  std::unique_ptr<headless::ButtonScriptReader> script;
   if (!options.inputPath.empty()) {
-    std::ifstream file(options.inputPath, std::ios::binary);
-    std::ostringstream text;
-    // An empty file is a script of no steps; inserting its (absent) bytes
-    // would report a failure, so only a failed read of the file counts.
-    if (file) {
-      errno = 0;
-      if (file.peek() != std::char_traits<char>::eof()) text << file.rdbuf();
-    }
-    if (!file || file.bad() || !text) {
-      const int cause = errno;
-      return Fail("cannot read button script " + options.inputPath +
+    const std::string& path = options.inputPath;
+    auto cannotRead = [&path](int cause) {
+      return Fail("cannot read button script " + path +
                   (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()));
-    }
-    std::vector<headless::ScriptError> errors;
-    if (!headless::ParseButtonScript(text.str(), &script, &errors)) {
-      for (const headless::ScriptError& bad : errors) {
-        std::fprintf(stderr, "%s:%d: %s\n", options.inputPath.c_str(), bad.line,
-                     bad.message.c_str());
+    };
+    struct stat info;
+    const bool found = stat(path.c_str(), &info) == 0;
+    if (found && S_ISDIR(info.st_mode)) return cannotRead(EISDIR);
+    errno = 0;
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) return cannotRead(errno);
+    // A file is checked whole before the run starts, a line at a time, and
+    // read again as the run goes; a pipe can be read only once, as it goes.
+    if (found && S_ISREG(info.st_mode)) {
+      headless::ButtonScriptReader check(std::move(file));
+      headless::ButtonStep step;
+      while (check.Next(&step)) {
       }
-      return kUsageStatus;
+      if (check.ReadFailed()) return cannotRead(errno);
+      if (!check.Errors().empty()) {
+        headless::PrintScriptErrors(stderr, path, check.Errors());
+        return kUsageStatus;
+      }
+      errno = 0;
+      file = std::make_unique<std::ifstream>(path, std::ios::binary);
+      if (!*file) return cannotRead(errno);
     }
+    script = std::make_unique<headless::ButtonScriptReader>(std::move(file));
   }
 
   if (!options.dir.empty() && !IsDirectory(options.dir)) {
@@ -106,7 +113,7 @@ int main(int argc, char** argv) {
       return Fail("cannot write --state " + options.statePath + ": no directory " + folder);
     }
   }
-  if (!headless::BeginRun(options, !options.inputPath.empty(), std::move(script), &error)) {
+  if (!headless::BeginRun(options, std::move(script), &error)) {
     return Fail(error);
   }
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {

@@ -6,10 +6,17 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/backends/sdl/desktop_buttons.h"
 #include "platform/backends/sdl/editor_desktop.h"
+#include "platform/backends/sdl/smoke_script.h"
+#include "platform/backends/sdl/volume_overlay.h"
+#include "platform/frame_schedule.h"
 #include "platform/hardware.h"
+#include "platform/program_icon.h"
+#include "platform/rgb565.h"
+#include "platform/user_requests.h"
 
 namespace desktop {
 namespace {
@@ -25,6 +32,10 @@ bool frameShown = false;
 int closeRequests = 0;
 long smokeFrames = 0;  // 0: no smoke-test limit
 long framesShown = 0;
+VolumeOverlay volumeOverlay;
+// The frame with the overlay drawn over it, so the program's own stays as
+// it drew it.
+uint16_t overlaid[kScreenPixels];
 
 bool Fail(const char* what) {
   std::fprintf(stderr, "%s: %s: %s\n", programName, what, SDL_GetError());
@@ -43,6 +54,17 @@ int WindowScale() {
   return scale;
 }
 
+void SetWindowIcon() {
+  static uint32_t pixels[kProgramIconSize * kProgramIconSize];
+  DrawProgramIcon(pixels);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, kProgramIconSize, kProgramIconSize, 32,
+                                         kProgramIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;  // a window without an icon still works
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool OpenWindow(const char* title) {
   // Sharp pixels, and no waiting for the monitor: the program paces itself
   // at the console's frame rate whatever the refresh rate.
@@ -53,13 +75,16 @@ bool OpenWindow(const char* title) {
                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return Fail("cannot open a window");
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  SetWindowIcon();
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) return Fail("cannot draw into the window");
   if (SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0 ||
       SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
     return Fail("cannot scale the window");
   }
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+  // 32-bit pixels, as windows take them: SDL's software renderer then only
+  // stretches, which is many times cheaper than converting while it does.
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                               kScreenWidth, kScreenHeight);
   if (texture == nullptr) return Fail("cannot create the frame texture");
   RedrawWindow();
@@ -108,12 +133,19 @@ bool OpenDesktop(const ProgramInfo& program) {
     ShutDown();
     return false;
   }
+  // Presenting takes long and varies here: keep one frame per period of
+  // wall time, the presenting included.
+  SetFrameScheduleRule(FrameScheduleRule::Absolute);
   // The editor ends on these with its unsaved maps kept; SDL would only
   // turn them into a close request.
   if (program.kind == ProgramKind::Editor) CatchEndSignals();
   // Letter keys are buttons here, not text: keep input methods out of the way.
   SDL_StopTextInput();
   ReadSmokeFrames();
+  if (!LoadSmokeScript(programName)) {
+    ShutDown();
+    return false;
+  }
   return true;
 }
 
@@ -143,8 +175,24 @@ void ShutDown() {
 
 void ShowFrame(const uint16_t* frame) {
   if (texture == nullptr) return;
-  SDL_UpdateTexture(texture, nullptr, PrepareEditorFrame(frame, window, baseTitle),
-                    kScreenWidth * 2);
+  frame = PrepareEditorFrame(frame, window, baseTitle);
+  int volume = 0;
+  const uint32_t now = SDL_GetTicks();
+  if (TakeSoundVolumeNote(&volume)) volumeOverlay.Show(volume, now);
+  if (volumeOverlay.Visible(now)) {
+    std::memcpy(overlaid, frame, sizeof overlaid);
+    volumeOverlay.Draw(overlaid);
+    frame = overlaid;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint16_t* in = frame + y * kScreenWidth;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * pitch);
+    for (int x = 0; x < kScreenWidth; ++x) out[x] = Rgb565ToXrgb8888(in[x]);
+  }
+  SDL_UnlockTexture(texture);
   frameShown = true;
   RedrawWindow();
 }
@@ -176,11 +224,28 @@ void PumpEvents() {
         break;
       case SDL_KEYDOWN:
         if (event.key.repeat == 0 && IsFullScreenKey(event.key.keysym)) ToggleFullScreen();
+        HandleKeyEvent(event.key);
+        break;
+      case SDL_KEYUP:
+        HandleKeyEvent(event.key);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        HandlePadButtonEvent(event.cbutton);
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          RedrawWindow();
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            RedrawWindow();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            // Nobody is watching: the game pauses as START would.
+            ReleaseAllKeys();
+            PostUserRequest(kRequestPause);
+            break;
+          default:
+            break;
         }
         break;
       case SDL_CONTROLLERDEVICEADDED:
@@ -198,6 +263,7 @@ void PumpEvents() {
 
 void NoteFrameShown() {
   ++framesShown;
+  if (window != nullptr) RunSmokeSteps(framesShown, SDL_GetWindowID(window));
   if (smokeFrames > 0 && framesShown >= smokeFrames && closeRequests < INT_MAX) ++closeRequests;
 }
 

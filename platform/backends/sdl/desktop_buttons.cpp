@@ -1,10 +1,13 @@
 #include "platform/backends/sdl/desktop_buttons.h"
 
+#include <array>
 #include <vector>
 
 #include "platform/backends/sdl/editor_desktop.h"
 #include "platform/backends/sdl/pad_contacts.h"
 #include "platform/input.h"
+#include "platform/program.h"
+#include "platform/user_requests.h"
 
 namespace desktop {
 namespace {
@@ -17,29 +20,16 @@ struct ScancodeBinding {
 };
 
 const ScancodeBinding kScancodeBindings[] = {
-    {SDL_SCANCODE_UP, kStickUp},
-    {SDL_SCANCODE_DOWN, kStickDown},
-    {SDL_SCANCODE_LEFT, kStickLeft},
-    {SDL_SCANCODE_RIGHT, kStickRight},
-    {SDL_SCANCODE_KP_8, kStickUp},
-    {SDL_SCANCODE_KP_2, kStickDown},
-    {SDL_SCANCODE_KP_4, kStickLeft},
-    {SDL_SCANCODE_KP_6, kStickRight},
-    {SDL_SCANCODE_KP_7, kStickUpLeft},
-    {SDL_SCANCODE_KP_9, kStickUpRight},
-    {SDL_SCANCODE_KP_1, kStickDownLeft},
-    {SDL_SCANCODE_KP_3, kStickDownRight},
-    {SDL_SCANCODE_SPACE, kButtonA},
-    {SDL_SCANCODE_LCTRL, kButtonA},
-    {SDL_SCANCODE_ESCAPE, kButtonStart},
-    {SDL_SCANCODE_TAB, kButtonSelect},
-    {SDL_SCANCODE_BACKSPACE, kButtonSelect},
-    {SDL_SCANCODE_KP_PLUS, kButtonVolUp},
-    {SDL_SCANCODE_KP_MINUS, kButtonVolDown},
+    {SDL_SCANCODE_UP, kStickUp},          {SDL_SCANCODE_DOWN, kStickDown},
+    {SDL_SCANCODE_LEFT, kStickLeft},      {SDL_SCANCODE_RIGHT, kStickRight},
+    {SDL_SCANCODE_KP_8, kStickUp},        {SDL_SCANCODE_KP_2, kStickDown},
+    {SDL_SCANCODE_KP_4, kStickLeft},      {SDL_SCANCODE_KP_6, kStickRight},
+    {SDL_SCANCODE_KP_7, kStickUpLeft},    {SDL_SCANCODE_KP_9, kStickUpRight},
+    {SDL_SCANCODE_KP_1, kStickDownLeft},  {SDL_SCANCODE_KP_3, kStickDownRight},
+    {SDL_SCANCODE_SPACE, kButtonA},       {SDL_SCANCODE_LCTRL, kButtonA},
+    {SDL_SCANCODE_TAB, kButtonSelect},    {SDL_SCANCODE_BACKSPACE, kButtonSelect},
+    {SDL_SCANCODE_KP_PLUS, kButtonVolUp}, {SDL_SCANCODE_KP_MINUS, kButtonVolDown},
 };
-
-// Alt+Enter switches full screen and is not also START.
-const SDL_Scancode kEnterKeys[] = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER};
 
 // Keys found by the symbol on them, so that A is A on every layout. "=" is
 // the unshifted "+" of many layouts.
@@ -56,7 +46,8 @@ const KeycodeBinding kKeycodeBindings[] = {
 
 // Pad buttons by position: the console has A on the left of its face
 // buttons, B on the right, X at the bottom and Y at the top. SDL names them
-// by position on an Xbox pad.
+// by position on an Xbox pad. In the game the bottom button, where desktop
+// pads put the main action, also fires (SetPadButtonLines).
 struct PadBinding {
   SDL_GameControllerButton button;
   int bit;
@@ -75,6 +66,45 @@ const PadBinding kPadBindings[] = {
 
 std::vector<SDL_GameController*> pads;
 
+// The line each held key stands for, by scancode; -1 for a key not held, not
+// bound, or an Enter of the full-screen chord.
+std::array<int16_t, SDL_NUM_SCANCODES> keyLines = [] {
+  std::array<int16_t, SDL_NUM_SCANCODES> lines{};
+  lines.fill(-1);
+  return lines;
+}();
+bool altHeld[2] = {false, false};  // left, right
+InputLines tapped;
+
+bool IsEnter(SDL_Scancode scancode) {
+  return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+}
+
+int LineOfKey(const SDL_Keysym& key) {
+  for (const ScancodeBinding& binding : kScancodeBindings) {
+    if (binding.scancode == key.scancode) return binding.bit;
+  }
+  if (IsEnter(key.scancode)) {
+    const bool alt = (key.mod & KMOD_ALT) != 0 || altHeld[0] || altHeld[1];
+    return alt ? -1 : kButtonStart;
+  }
+  for (const KeycodeBinding& binding : kKeycodeBindings) {
+    if (binding.keycode == key.sym) return binding.bit;
+  }
+  return -1;
+}
+
+bool GameFiresWithBottomButton() {
+  return ThisProgram().kind == ProgramKind::Game;
+}
+
+void SetPadButtonLines(InputLines& lines, SDL_GameControllerButton button) {
+  for (const PadBinding& binding : kPadBindings) {
+    if (binding.button == button) lines.set(binding.bit);
+  }
+  if (button == SDL_CONTROLLER_BUTTON_A && GameFiresWithBottomButton()) lines.set(kButtonA);
+}
+
 SDL_JoystickID InstanceOf(SDL_GameController* pad) {
   return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
 }
@@ -86,28 +116,17 @@ void SetContacts(InputLines& lines, uint8_t contacts) {
 }
 
 void ReadKeyboard(InputLines& lines) {
-  int keyCount = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&keyCount);
-  auto held = [&](SDL_Scancode scancode) {
-    return scancode > SDL_SCANCODE_UNKNOWN && scancode < keyCount && keys[scancode] != 0 &&
-           !KeyTakenByShortcut(scancode);
-  };
-  for (const ScancodeBinding& binding : kScancodeBindings) {
-    if (held(binding.scancode)) lines.set(binding.bit);
-  }
-  if ((SDL_GetModState() & KMOD_ALT) == 0) {
-    for (SDL_Scancode enter : kEnterKeys) {
-      if (held(enter)) lines.set(kButtonStart);
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+    const int16_t line = keyLines[scancode];
+    if (line >= 0 && !KeyTakenByShortcut(static_cast<SDL_Scancode>(scancode))) {
+      lines.set(static_cast<size_t>(line));
     }
-  }
-  for (const KeycodeBinding& binding : kKeycodeBindings) {
-    if (held(SDL_GetScancodeFromKey(binding.keycode))) lines.set(binding.bit);
   }
 }
 
 void ReadPad(InputLines& lines, SDL_GameController* pad) {
   for (const PadBinding& binding : kPadBindings) {
-    if (SDL_GameControllerGetButton(pad, binding.button)) lines.set(binding.bit);
+    if (SDL_GameControllerGetButton(pad, binding.button)) SetPadButtonLines(lines, binding.button);
   }
   SetContacts(
       lines, DpadContacts(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0,
@@ -125,6 +144,48 @@ InputLines ReadInputLines() {
   ReadKeyboard(lines);
   for (SDL_GameController* pad : pads) ReadPad(lines, pad);
   return lines;
+}
+
+InputLines LatchInputLines() {
+  InputLines lines = ReadInputLines() | tapped;
+  tapped.reset();
+  return lines;
+}
+
+void HandleKeyEvent(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode scancode = event.keysym.scancode;
+  if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) return;
+  const bool down = event.state == SDL_PRESSED;
+  if (scancode == SDL_SCANCODE_LALT) altHeld[0] = down;
+  if (scancode == SDL_SCANCODE_RALT) altHeld[1] = down;
+  if (!down) {
+    keyLines[scancode] = -1;
+    return;
+  }
+  if (event.repeat != 0) return;
+  if (scancode == SDL_SCANCODE_ESCAPE) {
+    PostUserRequest(kRequestBack);
+    return;
+  }
+  const int line = LineOfKey(event.keysym);
+  keyLines[scancode] = static_cast<int16_t>(line);
+  if (line >= 0 && !KeyTakenByShortcut(scancode)) tapped.set(static_cast<size_t>(line));
+}
+
+void HandlePadButtonEvent(const SDL_ControllerButtonEvent& event) {
+  if (event.state != SDL_PRESSED) return;
+  const auto button = static_cast<SDL_GameControllerButton>(event.button);
+  SetPadButtonLines(tapped, button);
+  // A d-pad tap closes its stick contact for one poll too.
+  SetContacts(tapped, DpadContacts(button == SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                   button == SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                   button == SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                   button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+}
+
+void ReleaseAllKeys() {
+  keyLines.fill(-1);
+  altHeld[0] = altHeld[1] = false;
 }
 
 void OpenPad(int deviceIndex) {

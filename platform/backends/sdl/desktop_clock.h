@@ -1,6 +1,7 @@
 // The desktop's stand-in for the console's free-running counter.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace desktop {
@@ -10,6 +11,18 @@ namespace desktop {
 // product from overflowing however long the program runs.
 inline uint32_t CountsFromNanoseconds(uint64_t nanoseconds) {
   return static_cast<uint32_t>((nanoseconds / 78125) * 576 + (nanoseconds % 78125) * 576 / 78125);
+}
+
+// A wait sleeps through all but its last kSpinUnits (0.2 ms), which it spins,
+// because a sleep may overrun by about that much; so any wait of a
+// millisecond or more sleeps. No sleep is longer than kLongestSleepUnits, so
+// the window answers during long waits.
+constexpr uint32_t kSpinUnits = 2;
+constexpr uint32_t kLongestSleepUnits = 50;
+
+// Units (0.1 ms) to sleep with `left` units of a wait still to go; 0: spin.
+inline uint32_t SleepUnits(uint32_t left) {
+  return left > kSpinUnits ? std::min(left - kSpinUnits, kLongestSleepUnits) : 0;
 }
 
 }  // namespace desktop

@@ -7,6 +7,7 @@
 
 #include "platform/backends/sdl/command_line.h"
 #include "platform/backends/sdl/desktop.h"
+#include "platform/backends/sdl/desktop_files.h"
 #include "platform/levels_path.h"
 #include "platform/program.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     NameLevelsFile(line.levelsFile.c_str());
   }
   if (!desktop::OpenDesktop(program)) return 1;
+  desktop::PlaceProgramFiles(program);
   const int status = program.run();
   desktop::ShutDown();
   return status;

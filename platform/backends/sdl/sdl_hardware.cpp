@@ -1,7 +1,6 @@
 // The console operations on the desktop: a window for the display, the
 // keyboard and pads for the input lines, and a monotonic clock for the
 // counter.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits longer than this sleep; only the last millisecond is spun, because a
-// sleep may overrun by about that much.
-constexpr uint32_t kSpinUnits = 10;
-// Sleep at most this long at a time, so the window answers during long waits.
-constexpr uint32_t kLongestSleepUnits = 50;
 // A program polling this many times in a row with no frame shown and no wait
 // is in a loop that only polls; from then on it is held to one poll per
 // millisecond. The game's loop polls twice per frame.
@@ -74,10 +68,9 @@ uint32_t WaitTicks(uint32_t units) {
   const uint32_t start = ReadTicks();
   uint32_t reached;
   while ((reached = TicksElapsed(start)) < units) {
-    const uint32_t left = units - reached;
-    if (left > kSpinUnits) {
+    const uint32_t sleep = desktop::SleepUnits(units - reached);
+    if (sleep > 0) {
       desktop::PumpEvents();
-      const uint32_t sleep = std::min(left - kSpinUnits, kLongestSleepUnits);
       std::this_thread::sleep_for(std::chrono::microseconds(sleep * 100));
     } else {
       std::this_thread::yield();
@@ -96,7 +89,7 @@ void LatchButtons() {
   }
   desktop::NoteEditorFrameDrawn();
   desktop::PumpEvents();
-  latchedLines = desktop::ReadInputLines();
+  latchedLines = desktop::LatchInputLines();
   lastLatch = Clock::now();
 }
 
