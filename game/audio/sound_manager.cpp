@@ -156,6 +156,12 @@ void CSoundManager::LoadSettings() {
     settingsUnreadable = errno != ENOENT;
   }
   Decode(bytes, &settings);
+  // A volume outside 0..256 can only come from a damaged file; it starts from
+  // the default as a missing file does, rather than silencing the game for
+  // good (the volume buttons step from the stored value).
+  if (settings.soundVolume < 0 || settings.soundVolume > 256) {
+    settings.soundVolume = Settings().soundVolume;
+  }
   SetSoundVolume(settings.soundVolume);
   SetMusicVolume(settings.musicVolume);
   // Only 1 swaps the channels; any other byte would leave the menu showing

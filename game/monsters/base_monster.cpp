@@ -96,9 +96,11 @@ int CBaseMonster::Think() {
 }
 
 CGameObject* CBaseMonster::ScanLine(int direction, int cells) {
-  int column = x >> 6;
-  int row = y >> 6;
   if (cells <= 0) return nullptr;
+  // The scan indexes the wall cells and the grid directly, so it starts from
+  // the monster's cell taken inside the arena, whatever its position holds.
+  int column = WrapArenaX(x) >> 6;
+  int row = WrapArenaY(y) >> 6;
   const CObjectManager* objects = CObjectManager::Instance();
   for (int i = 0; i < cells; ++i) {
     switch (direction) {

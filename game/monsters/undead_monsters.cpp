@@ -114,8 +114,9 @@ void CMZombie::Attack(CGameObject* victim) {
     zx &= ~63;
     zy &= ~63;
   }
-  zombie->x = zombie->prevX = zx;
-  zombie->y = zombie->prevY = zy;
+  // Born where the victim stood, inside the arena.
+  zombie->x = zombie->prevX = WrapArenaX(zx);
+  zombie->y = zombie->prevY = WrapArenaY(zy);
   zombie->dir = victim->dir;
   zombie->hp = static_cast<int32_t>(victim->disks) + 1;
   zombie->disks = victim->disks;
@@ -130,6 +131,8 @@ void CMZombie::Attack(CGameObject* victim) {
   objects->FileInGrid(victim, victim->x, victim->y, true);
   objects->FileInGrid(victim, victim->prevX, victim->prevY, true);
   objects->Add(zombie);
+  // In play at once, so shots and sight find it before its first move.
+  objects->FileInGrid(zombie, false);
 }
 
 // --- CMGhost

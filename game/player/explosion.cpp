@@ -41,6 +41,9 @@ void BlastArea(CGameObject* source, uint16_t ringColour) {
 }
 
 void CRocket::Kill(int killer) {
+  // A rocket stopped at a wall may already have gone off against what it
+  // touched there; it explodes once, as everything dies once.
+  if (dead) return;
   dead = 1;
   CSoundManager::Instance()->PlayAt(17, x >> 6, y >> 6, 1);
   CObjectManager* objects = CObjectManager::Instance();

@@ -100,7 +100,12 @@ void CGrenade::Update() {
   ++flightFrame;
   x += stepX;
   y += stepY;
-  if (flightFrame == kGrenadeFlightTicks) Kill(0);
+  if (flightFrame == kGrenadeFlightTicks) {
+    // Thrown at something by the right or bottom edge, it may come down past
+    // the last column or row: that is the first one on the other side.
+    WrapIntoArena();
+    Kill(0);
+  }
 }
 
 void CGrenade::Draw() {

@@ -329,6 +329,10 @@ void CPlayer::DrawLocator() {
   }
 }
 
+bool CompletesLevel(const CPlayer& player) {
+  return player.disks >= 5 && !player.dead;
+}
+
 CPlayer* GetPlayer(int number) {
   const uint32_t slot = static_cast<uint32_t>(number) - 1u;
   if (slot >= 2) return nullptr;

@@ -39,6 +39,12 @@ class CPlayer : public CGameObject {
   int32_t playerNumber = 1;
 };
 
+// Whether the player ends the level: five disks carried by a living ship. A
+// ship that dies in the frame that brings its fifth disk does not: its death
+// counts as any other (the disks fall, a life is lost), and no death is ever
+// carried over into the next level.
+bool CompletesLevel(const CPlayer& player);
+
 // Player 1 or 2, created on the first request; any other number gives null.
 CPlayer* GetPlayer(int number);
 // The slot's player without creating one.

@@ -42,6 +42,8 @@ class CGameLoop {
   CLevelManager* levels = CLevelManager::Instance();
 
   bool quitRequest = false;
+  // Whether the pause or game-over menu was shown in the last displayed frame.
+  bool menuWasShown = false;
   CStartLatch startLatch;
   CPlayer* player = nullptr;
   // The "GAME OVER" letters keep pulsing from where the last game over left
@@ -70,20 +72,23 @@ void CGameLoop::Run() {
       objects->DrawAll();
       CEffectManager::Instance()->UpdateAndDraw();
       GetPlayer(1)->DrawLocator();
+      const bool menuShown = state->gameOver || state->paused;
+      if (menuShown && !menuWasShown) CMenu::Instance()->Open();
+      menuWasShown = menuShown;
       if (state->gameOver) GameOverDisplay();
       player = GetPlayer(1);
       player->DrawHud();
       if (state->paused) PauseMenu();
     }
 
-    if (player->disks >= 5) {
+    if (CompletesLevel(*player)) {
       if (draws) LevelComplete();
     } else if (draws) {
       graphics->Present(false);
     }
 
     startLatch.Step(input->start != 0);
-    AnswerRequestsInLevel(*input, startLatch, player->disks >= 5);
+    AnswerRequestsInLevel(*input, startLatch, CompletesLevel(*player));
     if (input->volumeDown) sound->SoundVolumeDown();
     if (input->volumeUp) sound->SoundVolumeUp();
 
@@ -166,8 +171,9 @@ void CGameLoop::LevelComplete() {
       WaitTicks(10);
     }
   }
-  // This press must not arm the START latch in the same pass.
-  input->start = 0;
+  // This press must not open the pause menu, neither in this pass nor when
+  // it is let go in the next level.
+  startLatch.Consume();
   levels->StartLevel();
   graphics->Present(false);
 }

@@ -75,23 +75,23 @@ void CMenu::BuildNewGameText() {
   }
 }
 
+void CMenu::Open() {
+  const CInput* input = CInput::Instance();
+  // Buttons already down were pressed for the game, not for the menu: their
+  // release does nothing, and a held direction chooses no level.
+  const bool held = input->down || input->up || input->start || input->select;
+  buttonHeld = held ? 1 : 0;
+  if (held) pendingAction = kNoAction;
+  sidesHeld = input->left || input->right ? 1 : 0;
+}
+
 int CMenu::Run(int mode) {
   if (mode != kGameOver && mode != kTitle) mode = kPause;
   const char* const pausePage[] = {"RESUME GAME", newGameText, "SETTINGS", "QUIT"};
   const char* const gameOverPage[] = {newGameText, "SETTINGS", "QUIT"};
   const char* const titlePage[] = {newGameText, "RESUME TUTORIAL", "SETTINGS", "QUIT"};
   const char* const settingsPage[] = {"MUSIC VOLUME", "SWAP STEREO", "DONE"};
-  const char* const* items = pausePage;
-  int count = 4;
-  if (inSettings) {
-    items = settingsPage;
-    count = kSettingsItems;
-  } else if (mode == kGameOver) {
-    items = gameOverPage;
-    count = 3;
-  } else if (mode == kTitle) {
-    items = titlePage;
-  }
+  const int modeCount = mode == kGameOver ? 3 : 4;
 
   BuildNewGameText();
 
@@ -99,11 +99,26 @@ int CMenu::Run(int mode) {
   if (static_cast<uint32_t>(s - 1) > 29) pulseStep = -pulseStep;
   pulse = s;
 
-  const int chosen = Navigate(mode, count);
+  const int chosen = Navigate(mode, inSettings ? kSettingsItems : modeCount);
   if (chosen >= 0) return chosen;
 
+  // The page is taken after the buttons, so the frame that opens or leaves
+  // the settings page shows the page it leads to, not a mix of both.
+  const char* const* items = pausePage;
+  int count = modeCount;
+  if (inSettings) {
+    items = settingsPage;
+    count = kSettingsItems;
+  } else if (mode == kGameOver) {
+    items = gameOverPage;
+  } else if (mode == kTitle) {
+    items = titlePage;
+  }
+
+  const CInput* input = CInput::Instance();
+  if (sidesHeld && !input->left && !input->right) sidesHeld = 0;
   const int top = (CGameState::Instance()->tutorialMode ? 180 : 120) - 8 * count;
-  if (!inSettings && selected == NewGameItem(mode)) ChooseLevel();
+  if (!inSettings && selected == NewGameItem(mode) && !sidesHeld) ChooseLevel();
   uint16_t* buffer = CGraphics::Instance()->GetBackBuffer();
   if (inSettings) DrawSettings(top);
   const uint16_t highlight = Grey(pulse);
@@ -134,6 +149,7 @@ int CMenu::Navigate(int mode, int count) {
   if (input->down || input->up || input->start || input->select) return -1;
 
   buttonHeld = 0;
+  if (pendingAction == kNoAction) return -1;
   CSoundManager* sound = CSoundManager::Instance();
   sound->Play(7, 256, 256, 2);
   if (pendingAction == 1) {

@@ -17,6 +17,9 @@ class CMenu {
 
   // Mode 0 pause, 1 game over, 3 title. Returns the chosen item's index or -1.
   int Run(int mode);
+  // The caller shows the menu from this frame on, after a time without it:
+  // a menu acts only on presses that begin while it is shown.
+  void Open();
 
   // Closes the menu as choosing its resume item does (RESUME GAME, RESUME
   // TUTORIAL); the caller then resumes. False, and nothing changes, while a
@@ -37,6 +40,12 @@ class CMenu {
   uint8_t inSettings = 0;
   uint8_t buttonHeld = 0;
   int32_t chosenLevel = 0;
+  // Left or right has been held since the menu opened, so it chooses no level
+  // until it is let go.
+  uint8_t sidesHeld = 0;
+
+  // The pending action of a button that was down before the menu opened.
+  static constexpr int32_t kNoAction = -1;
 
  private:
   CMenu() = default;

@@ -6,13 +6,26 @@
 void CStartLatch::Step(bool startHeld) {
   CGameState* state = CGameState::Instance();
   if (state->paused) return;
+  if (spent) {
+    if (!startHeld) spent = false;
+    return;
+  }
+  if (state->gameOver) {
+    // During game over START belongs to the game-over menu; a press from
+    // before the last death must not pause the next game when it starts.
+    armed = false;
+    return;
+  }
   if (startHeld && !armed) {
-    // During game over START opens nothing.
-    if (!state->gameOver) armed = true;
+    armed = true;
   } else if (!startHeld && armed) {
-    if (state->gameOver) return;
     state->paused = 1;
     CSoundManager::Instance()->Play(5, 256, 256, 2);
     armed = false;
   }
+}
+
+void CStartLatch::Consume() {
+  armed = false;
+  spent = true;
 }

@@ -186,6 +186,8 @@ class CTitleScreen {
   int32_t promptBrightness = 10;
   int32_t promptStep = 1;
   bool startLatch = false;
+  // Whether the title menu was shown in the last frame.
+  bool menuWasShown = false;
   bool done = false;
   bool quit = false;
 };
@@ -272,7 +274,10 @@ void CTitleScreen::Frame() {
     startLatch = false;
   }
   if (!done) AnswerRequestsOnTitle(*input, startLatch, state->paused);
-  if (state->paused && !done) TitleMenu();
+  const bool menuShown = state->paused && !done;
+  if (menuShown && !menuWasShown) CMenu::Instance()->Open();
+  menuWasShown = menuShown;
+  if (menuShown) TitleMenu();
   graphics->Present(true);
 
   if (input->volumeDown) sound->SoundVolumeDown();

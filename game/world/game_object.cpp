@@ -159,16 +159,14 @@ void CGameObject::WrapOrClamp() {
     ClampToTutorialBox();
     return;
   }
-  if (x < 0) {
-    x += 2560;
-  } else if ((x >> 3) > 320) {
-    x -= 2560;
-  }
-  if (y < 0) {
-    y += 1856;
-  } else if ((y >> 3) > 232) {
-    y -= 1856;
-  }
+  WrapIntoArena();
+}
+
+void CGameObject::WrapIntoArena() {
+  // Pixel 320 is pixel 0 and pixel 232 is pixel 0: an object resting there
+  // would be in a column or row that is not part of the arena.
+  x = WrapArenaX(x);
+  y = WrapArenaY(y);
 }
 
 void CGameObject::ClampToTutorialBox() {

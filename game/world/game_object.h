@@ -7,6 +7,24 @@
 
 #include "platform/image.h"
 
+// The arena in 1/8 pixel: 40 x 29 cells of 64 units.
+constexpr int32_t kArenaUnitsX = 2560;
+constexpr int32_t kArenaUnitsY = 1856;
+
+// The same place inside the arena, 0 .. kArenaUnitsX - 1 (Y: 0 .. kArenaUnitsY - 1).
+// Inline: the sight scan asks on every look.
+inline int32_t WrapArenaX(int32_t x) {
+  if (x >= 0 && x < kArenaUnitsX) return x;
+  const int32_t wrapped = x % kArenaUnitsX;
+  return wrapped < 0 ? wrapped + kArenaUnitsX : wrapped;
+}
+
+inline int32_t WrapArenaY(int32_t y) {
+  if (y >= 0 && y < kArenaUnitsY) return y;
+  const int32_t wrapped = y % kArenaUnitsY;
+  return wrapped < 0 ? wrapped + kArenaUnitsY : wrapped;
+}
+
 class CGameObject {
  public:
   CGameObject();
@@ -28,7 +46,10 @@ class CGameObject {
   CGameObject* CheckCollision();
   bool NeedsRefile() const;
   void PositionAhead(uint32_t direction, int32_t* outX, int32_t* outY) const;
+  // Keeps the position inside the arena: wrapped round, or in the tutorial
+  // clamped into its box.
   void WrapOrClamp();
+  void WrapIntoArena();
   void ClampToTutorialBox();
   bool IsAligned() const { return (x & 0x38) == 0 && (y & 0x38) == 0; }
   void UpdateOrbitSpacing() { orbitSpacing = disks > 1 ? static_cast<int32_t>(32u / disks) : 0; }

@@ -26,9 +26,11 @@ constexpr int kRows = 29;
 // map has any floor at all before it draws on.
 constexpr int kDrawsBeforeFloorCheck = 2048;
 
+// The interval shrinks by 20 frames a level; from the level where it would
+// reach zero on, the floor keeps the wave check and the free disk coming.
 int32_t Interval(int32_t base, int32_t level) {
   const int64_t interval = static_cast<int64_t>(base) - 20 * static_cast<int64_t>(level);
-  return interval < kMinimumSpawnInterval ? kMinimumSpawnInterval : static_cast<int32_t>(interval);
+  return interval > 0 ? static_cast<int32_t>(interval) : kMinimumSpawnInterval;
 }
 
 }  // namespace
@@ -84,15 +86,17 @@ void CLevelManager::CopyCells(const MapRecord& map) {
 }
 
 bool CLevelManager::IsFree(int column, int row) const {
+  // The neighbours of an arena cell, which is what nearly every query asks
+  // about, wrap by comparison; anything further out wraps all the same.
   if (column < 0) {
-    column = kColumns - 1;
+    column = column == -1 ? kColumns - 1 : (column % kColumns + kColumns) % kColumns;
   } else if (column > kColumns - 1) {
-    column = 0;
+    column = column == kColumns ? 0 : column % kColumns;
   }
   if (row < 0) {
-    row = kRows - 1;
+    row = row == -1 ? kRows - 1 : (row % kRows + kRows) % kRows;
   } else if (row > kRows - 1) {
-    row = 0;
+    row = row == kRows ? 0 : row % kRows;
   }
   return cells[column * kRows + row] == 0;
 }

@@ -9,8 +9,8 @@
 
 class CGameObject;
 
-// The wave check and the free disk come at least this often apart, however
-// high the level index climbs.
+// The interval of the wave check and of the free disk once the level index
+// has climbed so high that the shrinking interval would be zero or less.
 constexpr int32_t kMinimumSpawnInterval = 100;
 
 class CLevelManager {

@@ -33,10 +33,6 @@ int WrapRow(int row) {
   return (row % kRows + kRows) % kRows;
 }
 
-bool InGrid(int column, int row) {
-  return column >= 0 && column < kColumns && row >= 0 && row < kRows;
-}
-
 }  // namespace
 
 CObjectManager* CObjectManager::Instance() {
@@ -95,8 +91,7 @@ CGameObject* CObjectManager::FirstOverlapAnywhere(const CGameObject* object) con
 }
 
 CGameObject* CObjectManager::FirstInCell(int column, int row) const {
-  if (!InGrid(column, row)) return nullptr;
-  const CObjectSet& cell = grid[column][row];
+  const CObjectSet& cell = grid[WrapColumn(column)][WrapRow(row)];
   return cell.Empty() ? nullptr : cell[0];
 }
 
@@ -124,10 +119,8 @@ void CObjectManager::FileInGrid(CGameObject* object, bool remove) {
 
 int CObjectManager::CollectCell(int column, int row, CObjectSet* result, bool clearFirst) const {
   if (clearFirst) result->Clear();
-  if (InGrid(column, row)) {
-    for (CGameObject* object : grid[column][row]) {
-      if (!object->dead) result->Insert(object);
-    }
+  for (CGameObject* object : grid[WrapColumn(column)][WrapRow(row)]) {
+    if (!object->dead) result->Insert(object);
   }
   return static_cast<int>(result->Size());
 }

@@ -37,6 +37,7 @@ class CObjectManager {
 
   CGameObject* FirstOverlap(const CGameObject* object) const;
   CGameObject* FirstOverlapAnywhere(const CGameObject* object) const;
+  // A column or row outside the grid wraps round, as the wall queries do.
   CGameObject* FirstInCell(int column, int row) const;
   void FileInGrid(CGameObject* object, int32_t x, int32_t y, bool remove);
   void FileInGrid(CGameObject* object, bool remove);

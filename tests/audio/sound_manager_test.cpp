@@ -136,7 +136,7 @@ TEST_F(SoundManagerTest, ShortAndLongFilesReplaceOnlyTheRecordsBytes) {
       {"empty", {}, 128, 256, 0, 0},
       {"half the sound volume", {0x40, 0x00}, 64, 256, 0, 0},             // 0x0040 over 0x0080
       {"into the music volume", {0x40, 0, 0, 0, 0x10}, 64, 0x110, 0, 0},  // clamped to 256
-      {"up to the swap byte", {1, 1, 0, 0, 0x20, 0, 0, 0, 1}, 257, 32, 1, 0},
+      {"up to the swap byte", {0, 1, 0, 0, 0x20, 0, 0, 0, 1}, 256, 32, 1, 0},
       {"longer", longer, 90, 80, 1, 3},
   };
   for (const Case& c : cases) {
@@ -151,38 +151,41 @@ TEST_F(SoundManagerTest, ShortAndLongFilesReplaceOnlyTheRecordsBytes) {
 }
 
 TEST_F(SoundManagerTest, OutOfRangeValuesAreHandledWithoutHarm) {
-  WriteSettings(Record(1000, 999, 7, 50));
+  WriteSettings(Record(100, 999, 7, 50));
   sound->LoadSettings();
-  EXPECT_EQ(1000, sound->soundVolume);  // kept as read...
-  EXPECT_EQ(256, mixer->volume);        // ...while the mixer clamps it
   EXPECT_EQ(256, sound->musicVolume);
   EXPECT_EQ(0, sound->swapStereo);  // only 1 swaps
   EXPECT_EQ(8, state->highestLevel);
-  sound->SoundVolumeDown();
-  EXPECT_EQ(999, sound->soundVolume);
-  sound->SoundVolumeUp();
-  EXPECT_EQ(256, sound->soundVolume);
   state->highestLevel = 0;
   ASSERT_TRUE(sound->SaveSettings());
-  EXPECT_EQ(Record(256, 256, 0, 50), ReadSettings());  // the file keeps its level
+  EXPECT_EQ(Record(100, 256, 0, 50), ReadSettings());  // the file keeps its level
 
-  WriteSettings(Record(-40, -7, 0, -3));
+  WriteSettings(Record(100, -7, 0, -3));
   sound->LoadSettings();
-  EXPECT_EQ(-40, sound->soundVolume);
-  EXPECT_EQ(0, mixer->volume);
   EXPECT_EQ(0, sound->musicVolume);
   EXPECT_EQ(0, state->highestLevel);
-  sound->SoundVolumeDown();
-  EXPECT_EQ(0, sound->soundVolume);
+}
 
-  WriteSettings(Record(INT_MAX, 256, 0, 0));
-  sound->LoadSettings();
-  sound->SoundVolumeUp();
-  EXPECT_EQ(256, sound->soundVolume);
-  WriteSettings(Record(INT_MIN, 256, 0, 0));
-  sound->LoadSettings();
-  sound->SoundVolumeDown();
-  EXPECT_EQ(0, sound->soundVolume);
+// A sound volume outside 0..256 can only come from a damaged file: the game
+// starts from the default instead, so VOL UP is heard at once and the damage
+// is not written back. Every value in range is kept as read.
+TEST_F(SoundManagerTest, ADamagedSoundVolumeStartsFromTheDefault) {
+  struct Case {
+    int32_t inFile, loaded;
+  };
+  const Case cases[] = {{0, 0},     {1, 1},     {200, 200},  {256, 256},     {-1, 128},
+                        {-40, 128}, {257, 128}, {1000, 128}, {INT_MAX, 128}, {INT_MIN, 128}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inFile);
+    WriteSettings(Record(c.inFile, 256, 0, 0));
+    sound->LoadSettings();
+    EXPECT_EQ(c.loaded, sound->soundVolume);
+    EXPECT_EQ(c.loaded, mixer->volume);
+    sound->SoundVolumeUp();
+    EXPECT_EQ(std::min(c.loaded + 1, 256), sound->soundVolume);
+    ASSERT_TRUE(sound->SaveSettings());
+    EXPECT_EQ(Record(std::min(c.loaded + 1, 256), 256, 0, 0), ReadSettings());
+  }
 }
 
 TEST_F(SoundManagerTest, TheStoredHighestLevelNeverGoesDown) {

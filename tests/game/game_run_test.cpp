@@ -2,6 +2,7 @@
 // would, and checks the state it leaves and the frames it shows.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -39,11 +40,39 @@ std::unique_ptr<MapRecord> RingAndFieldMap() {
   return map;
 }
 
+// Walls everywhere but column 1, open from edge to edge, and a field right of
+// it (columns 5..38, rows 1..27) where most disks land.
+std::unique_ptr<MapRecord> ColumnAndFieldMap() {
+  auto map = std::make_unique<MapRecord>();
+  for (int c = 0; c < 40; ++c) {
+    for (int r = 0; r < 29; ++r) {
+      const bool field = c >= 5 && c <= 38 && r >= 1 && r <= 27;
+      map->tiles[c * 29 + r] = c == 1 || field ? 0 : 1;
+    }
+  }
+  return map;
+}
+
 void WriteTwoMaps(const TempDir& dir, std::unique_ptr<MapRecord> (*make)()) {
   MapList maps;
   maps.push_back(make());
   maps.push_back(make());
   ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
+}
+
+// Writes a button script into the directory; returns its path.
+std::string WriteScript(const TempDir& dir, const std::string& name, const std::string& text) {
+  std::ofstream(dir.File(name)) << text;
+  return dir.File(name);
+}
+
+// Plays the directory's maps with a script and seed; the state summary left.
+std::string PlayForState(const TempDir& dir, const std::string& script, int seed,
+                         const std::string& stateName = "state.json") {
+  const ProgramRun run = RunGame({"--dir", dir.Path(), "--seed", std::to_string(seed), "--input",
+                                  script, "--state", dir.File(stateName)});
+  EXPECT_EQ(0, run.status) << run.errors;
+  return ReadWholeFile(dir.File(stateName));
 }
 
 TEST(GameRunTest, FiveDisksCompleteTheLevelAndStartWaitsForTheNext) {
@@ -70,6 +99,92 @@ TEST(GameRunTest, FiveDisksCompleteTheLevelAndStartWaitsForTheNext) {
   EXPECT_EQ("3", StateValue(player, "lives"));
   EXPECT_EQ("64", StateValue(player, "x"));
   EXPECT_EQ("6", StateValue(StateAfter(after, "objects"), "23"));
+  // The START that went on to the next level is not a pause.
+  EXPECT_EQ("false", StateValue(after, "paused"));
+}
+
+TEST(GameRunTest, StartHeldWhenTheFifthDiskComesGoesOnWithoutPausing) {
+  TempDir dir;
+  WriteTwoMaps(dir, RingMap);
+  const std::string state = PlayForState(dir, kScripts + "game_complete_level_start_held.txt", 1);
+  EXPECT_EQ("1", StateValue(state, "level"));
+  EXPECT_EQ("false", StateValue(state, "paused"));
+  // The new level has run all along: a pause menu opened by the held START
+  // would have stood still until its release chose RESUME GAME (199).
+  EXPECT_EQ("269", StateValue(state, "frameCount"));
+}
+
+// Zombies walking the ring reach a ship stopped just past the right edge (it
+// is at pixel 0), and the zombies they make of it are born inside the arena.
+TEST(GameRunTest, ZombiesReachAShipStoppedAtTheRightEdge) {
+  TempDir dir;
+  WriteTwoMaps(dir, [] {
+    auto map = RingAndFieldMap();
+    map->creatureIds[0] = 1;  // zombies
+    map->creatureCount = 1;
+    map->minimumCreatures = 12;
+    map->startingCreatures = 12;
+    return map;
+  });
+  const std::string state = PlayForState(
+      dir, WriteScript(dir, "script.txt", "10\n2 START\n2\n2 START\n1\n953 RIGHT\n6000\n"), 3);
+  EXPECT_NE("3", StateValue(StateAfter(state, "player"), "lives")) << state;
+}
+
+// START held through the last death must neither choose in the game-over menu
+// on its release nor pause the next game.
+TEST(GameRunTest, StartHeldThroughTheLastDeathLeavesTheGameOverMenuToTheNextPress) {
+  TempDir dir;
+  WriteTwoMaps(dir, RingAndFieldMap);
+  const std::string script = ReadWholeFile(kScripts + "game_start_held_through_game_over.txt");
+  const std::string released =
+      WriteScript(dir, "released.txt", script.substr(0, script.find("2 START\n100\n")));
+  // With seed 3 no disk lands in the ring, so the shots come round.
+  const std::string over = PlayForState(dir, released, 3, "over.json");
+  EXPECT_EQ("true", StateValue(over, "gameOver"));
+  EXPECT_EQ("false", StateValue(over, "paused"));
+  EXPECT_EQ("0", StateValue(StateAfter(over, "player"), "lives"));
+
+  const std::string fresh =
+      PlayForState(dir, kScripts + "game_start_held_through_game_over.txt", 3, "new.json");
+  EXPECT_EQ("false", StateValue(fresh, "gameOver"));
+  EXPECT_EQ("false", StateValue(fresh, "paused"));
+  EXPECT_EQ("49", StateValue(fresh, "frameCount"));
+  const std::string player = StateAfter(fresh, "player");
+  EXPECT_EQ("3", StateValue(player, "lives"));
+  EXPECT_EQ("0", StateValue(player, "score"));
+}
+
+// A ship stopped just past the last column or row is at the first one on the
+// other side: inside the arena, drawn, and in reach of its own shots, which
+// come round the ring and hit it.
+TEST(GameRunTest, AShipStoppedAtTheRightOrBottomEdgeIsInsideTheArena) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<MapRecord> (*map)();
+    std::string script;
+    const char* x;
+    const char* y;
+  };
+  const std::string title = "10\n2 START\n2\n2 START\n1\n";
+  const std::string fire = "20 A\n1000\n";
+  // Three units a poll: the last step ends three units past pixel 320 (232).
+  const Case cases[] = {
+      {"right", RingAndFieldMap, title + "953 RIGHT\n" + fire, "3", "64"},
+      {"bottom", ColumnAndFieldMap, title + "718 DOWN\n" + fire, "64", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteTwoMaps(dir, c.map);
+    // With seed 3 no disk lands in the ring.
+    const std::string state = PlayForState(dir, WriteScript(dir, "script.txt", c.script), 3);
+    const std::string player = StateAfter(state, "player");
+    EXPECT_EQ(c.x, StateValue(player, "x"));
+    EXPECT_EQ(c.y, StateValue(player, "y"));
+    EXPECT_EQ("2", StateValue(player, "hp"));  // its shot came round
+    EXPECT_EQ("<missing>", StateValue(StateAfter(state, "objects"), "16")) << state;
+  }
 }
 
 TEST(GameRunTest, OwnShotsRoundTheRingCostALifeAndThePlayerReturns) {

@@ -57,13 +57,13 @@ TEST(CheckMaps, FindsWhatWouldBreakTheGame) {
       {"good map", [](MapRecord&) {}, {}},
       {"start cell is a wall",
        [](MapRecord& m) { m.tiles[TileIndex(1, 1)] = 3; },
-       {P::kStartCellBlocked}},
+       {P::kStartCellBlocked, P::kWallsBeyondOpenEdges}},
       {"start cell is an invisible wall",
        [](MapRecord& m) { m.tiles[TileIndex(1, 1)] = 77; },
-       {P::kStartCellBlocked}},
+       {P::kStartCellBlocked, P::kWallsBeyondOpenEdges}},
       {"protected corner",
        [](MapRecord& m) { m.tiles[TileIndex(38, 27)] = 1; },
-       {P::kProtectedCellBlocked}},
+       {P::kProtectedCellBlocked, P::kWallsBeyondOpenEdges}},
       {"unknown id in use",
        [](MapRecord& m) { m.creatureCount = 2, m.creatureIds[1] = 16; },
        {P::kUnknownCreatureId}},
@@ -92,6 +92,24 @@ TEST(CheckMaps, FindsWhatWouldBreakTheGame) {
          for (int r = 0; r < kMapRows; ++r) m.tiles[TileIndex(0, r)] = 1;
        },
        {P::kUnreachableFloor}},
+      // Crossing an open edge, a monster looks at the border cell only and
+      // walks on into the cell after it.
+      {"wall in column 1 beside an open row",
+       [](MapRecord& m) { m.tiles[TileIndex(1, 5)] = 1; },
+       {P::kWallsBeyondOpenEdges}},
+      {"wall in column 38",
+       [](MapRecord& m) { m.tiles[TileIndex(38, 9)] = 2; },
+       {P::kWallsBeyondOpenEdges}},
+      {"walls in rows 1 and 27, one finding",
+       [](MapRecord& m) { m.tiles[TileIndex(5, 1)] = 1, m.tiles[TileIndex(6, 27)] = 4; },
+       {P::kWallsBeyondOpenEdges}},
+      {"border closed on one side",
+       [](MapRecord& m) { m.tiles[TileIndex(1, 5)] = 1, m.tiles[TileIndex(39, 5)] = 1; },
+       {}},
+      {"border closed on the other side",
+       [](MapRecord& m) { m.tiles[TileIndex(5, 27)] = 1, m.tiles[TileIndex(5, 0)] = 3; },
+       {}},
+      {"wall further in", [](MapRecord& m) { m.tiles[TileIndex(2, 5)] = 1; }, {}},
   };
   for (const Case& c : cases) {
     MapRecord map = GoodMap();
@@ -194,6 +212,28 @@ TEST(CheckMaps, AHugeFileIsReadNoFurtherThanItsMapsCanReach) {
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
   EXPECT_EQ(0, WEXITSTATUS(status));
 #endif
+}
+
+TEST(CheckMaps, NamesTheWallsMonstersWalkIntoAtOpenEdges) {
+  TempDir dir;
+  MapRecord map = GoodMap();
+  map.tiles[TileIndex(1, 1)] = 1;  // beside both open borders: named once
+  map.tiles[TileIndex(38, 12)] = 3;
+  map.tiles[TileIndex(20, 27)] = 2;
+  map.tiles[TileIndex(0, 20)] = 1;  // closes the border of row 20
+  map.tiles[TileIndex(1, 20)] = 1;
+  WriteFileBytes(dir.Path("maps.dat"), FileOf(map));
+
+  std::ostringstream out, err;
+  EXPECT_EQ(CheckLevels(dir.Path("maps.dat"), out, err), 1);
+  EXPECT_NE(out.str().find("map 1: monsters crossing an open edge walk into the walls at "
+                           "(column 1, row 1), (column 38, row 12), (column 20, row 27);"),
+            std::string::npos)
+      << out.str();
+  // A warning only: the game and the editor load such a map as any other.
+  MapList maps;
+  EXPECT_TRUE(ReadMaps(maps, dir.Path("maps.dat").c_str()));
+  EXPECT_EQ(maps.size(), 1u);
 }
 
 }  // namespace

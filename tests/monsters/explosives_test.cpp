@@ -60,6 +60,25 @@ TEST_F(ExplosivesTest, RocketHitsEverythingFiledWithinTwoCellsOnce) {
   EXPECT_EQ(Rings(0xF800), 2);
 }
 
+// Stopped at a wall while it overlaps something, a rocket goes off against
+// what it touches and is then found blocked: it still explodes only once.
+TEST_F(ExplosivesTest, ARocketStoppedAtAWallExplodesOnce) {
+  Wall(11, 10);
+  CMSoldier* touched = Put(new CMSoldier, 10, 10, 0);  // hp 2
+  CMSoldier* near = Put(new CMSoldier, 9, 12, 0);      // hp 2, within the block
+  CRocket* rocket = new CRocket(10 * 64, 10 * 64, 2, 8);
+  rocket->Reset();
+  objects->Add(rocket);
+  rocket->Update();
+  EXPECT_TRUE(rocket->dead);
+  EXPECT_EQ(Rings(0xF800), 1);
+  EXPECT_EQ(near->hp, 1);
+  EXPECT_TRUE(touched->dead);  // the blast and the contact: two hits
+  rocket->Kill(0);             // nor does a later kill set it off again
+  EXPECT_EQ(Rings(0xF800), 1);
+  EXPECT_EQ(near->hp, 1);
+}
+
 TEST_F(ExplosivesTest, BlastBlockDoesNotWrapAroundTheEdges) {
   CMSoldier* near = Put(new CMSoldier, 2, 28, 0);
   CMSoldier* acrossColumns = Put(new CMSoldier, 39, 28, 0);
@@ -77,13 +96,15 @@ TEST_F(ExplosivesTest, GrenadeFliesTruncatedStepsAndExplodesAfter120Ticks) {
     int32_t startX, targetX;
     int32_t step, landingX;
   };
-  const Case cases[] = {{100, 740, 5, 700}, {740, 100, -5, 140}};
+  // Thrown at something by the right edge, it comes down past the last
+  // column: on the first one, on the other side.
+  const Case cases[] = {{100, 740, 5, 700}, {740, 100, -5, 140}, {1960, 2600, 5, 0}};
   for (const Case& c : cases) {
     SetUp();
     const int landingColumn = c.landingX >> 6;
     CMSoldier* underneath = Put(new CMSoldier, landingColumn, 4, 0);
     CMSoldier* aside = Put(new CMSoldier, landingColumn + 3, 3, 0);
-    Wall(landingColumn - 1, 3);  // flies over walls
+    Wall((landingColumn + 39) % 40, 3);  // flies over walls
     CGrenade* grenade = new CGrenade(c.startX, 200, c.targetX, 200);
     grenade->Reset();
     objects->Add(grenade);

@@ -183,6 +183,35 @@ TEST_F(MonsterBaseTest, ScanLineStopsAtWallsAndWrapsAtTheEdges) {
   EXPECT_EQ(edge->ScanLine(1, 29), nullptr);
 }
 
+// A position past the last column or row (as a monster placed by hand may
+// hold) is scanned from the cell it stands for: column 0 or row 0. Both
+// coordinates are wrapped, whichever one the scan steps along.
+TEST_F(MonsterBaseTest, ScanLineStartsFromTheCellInsideTheArena) {
+  struct Case {
+    int32_t x, y;
+    int direction;
+    int column, row;  // where the seen object stands
+  };
+  const Case cases[] = {
+      {2560, 5 * 64, 3, 0, 7},  // column 40 is column 0; scanning down
+      {2560, 5 * 64, 0, 38, 5},
+      {7 * 64, 1856, 2, 9, 0},  // row 29 is row 0; scanning right
+      {7 * 64, 1856, 1, 7, 27},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " dir " << c.direction);
+    SetUp();
+    CTestMonster* m = new CTestMonster;
+    m->Reset();
+    m->x = m->prevX = c.x;
+    m->y = m->prevY = c.y;
+    m->pendingPlacement = 0;
+    objects->Add(m);
+    CTestMonster* seen = Put(new CTestMonster(kKindBeav), c.column, c.row, 0);
+    EXPECT_EQ(m->ScanLine(c.direction, 2), seen);
+  }
+}
+
 TEST_F(MonsterBaseTest, ScanLineLooksOnlyAtTheFirstObjectOfEachCell) {
   CTestMonster* m = Put(new CTestMonster, 5, 5, 2);
   CTestMonster* a = Put(new CTestMonster(kKindLemonShark), 7, 5, 0);

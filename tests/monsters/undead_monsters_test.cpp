@@ -34,10 +34,13 @@ TEST_F(UndeadMonstersTest, ZombieConvertsAVictimIntoAZombieThatCarriesItsDisks) 
     int32_t zombieX, zombieY;
   };
   // A player between cells gives the corner of its cell; a monster its exact
-  // last position.
+  // last position. A last position past the right or bottom edge is the same
+  // place on the other side.
   const Case cases[] = {
       {true, 6 * 64 + 40, 5 * 64 + 3, 6 * 64, 5 * 64},
       {false, 6 * 64 + 40, 5 * 64 + 3, 6 * 64 + 40, 5 * 64 + 3},
+      {true, 2560 + 5, 1856 + 70, 0, 64},
+      {false, 2560 + 5, 1856 + 70, 5, 70},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -59,7 +62,8 @@ TEST_F(UndeadMonstersTest, ZombieConvertsAVictimIntoAZombieThatCarriesItsDisks) 
     EXPECT_EQ(made->orbitSpacing, 10);
     EXPECT_EQ(made->pendingPlacement, 0);
     EXPECT_EQ(made->materialiseTimer, 0);
-    EXPECT_FALSE(InGrid(made));  // it is filed by its first move
+    // In play at once: shots and sight find it before it first moves.
+    EXPECT_TRUE(objects->Cell(made->x >> 6, made->y >> 6).Contains(made));
     EXPECT_TRUE(victim->dead);
     EXPECT_EQ(victim->hp, 0);
     EXPECT_FALSE(InGrid(victim)) << "filed at its last position as well as its present one";

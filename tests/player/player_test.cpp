@@ -2,6 +2,7 @@
 // registry and the locator table.
 #include "game/player/bullets.h"
 #include "game/player/spar.h"
+#include "game/world/kinds.h"
 #include "support/arena_fixture.h"
 
 namespace {
@@ -149,6 +150,75 @@ TEST_F(PlayerRulesTest, ShotHitKillsWithTheShootersCredit) {
   player->OnCollide(&shot);
   EXPECT_TRUE(player->dead);
   EXPECT_EQ(player->score, 5000);  // its own shot: its own score value
+}
+
+// Strikes the ship down on a chosen tick of the object manager's pass, as a
+// shot, a blast or a monster's blow would from its place in the list.
+class Striker : public CGameObject {
+ public:
+  Striker(CPlayer* target, int onTick) : target(target), ticksLeft(onTick) {
+    kind = kKindBullet;
+    pendingPlacement = 0;
+    damage = 99;
+  }
+  void Reset() override {}
+  void Update() override {
+    if (--ticksLeft == 0) target->OnHit(this);
+  }
+
+ private:
+  CPlayer* target;
+  int ticksLeft;
+};
+
+// The ship runs into its fifth disk on tick 3. Whether it dies in that tick
+// (after taking the disk, or before it gets there) or in the next one, and
+// whether its death is dealt with in that pass or the next, it never ends
+// the level: it drops its disks and loses a life as on any death, and
+// nothing is left to be carried into a next level.
+TEST_F(PlayerRulesTest, AShipThatDiesWithItsFifthDiskDoesNotCompleteTheLevel) {
+  struct Case {
+    const char* name;
+    bool strikerFirst;  // before the ship in the list
+    int strikeTick;     // 0: never
+    int32_t lives;
+    int completedFrom;  // first tick after which the level is complete; 0: never
+  };
+  const Case cases[] = {
+      {"alive", false, 0, 3, 3},
+      {"disk, then death in the same tick", false, 3, 3, 0},
+      {"death before the disk in the same tick", true, 3, 3, 0},
+      {"death in the next tick, handled at once", true, 4, 3, 3},
+      {"death in the next tick, handled in the pass after", false, 4, 3, 3},
+      {"last life", false, 3, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    CPlayer* player = GetPlayer(1);
+    if (c.strikeTick != 0 && c.strikerFirst) objects->Add(new Striker(player, c.strikeTick));
+    PutPlayer(10 * 64, 10 * 64, 2);
+    player->disks = 4;
+    player->lives = c.lives;
+    if (c.strikeTick != 0 && !c.strikerFirst) objects->Add(new Striker(player, c.strikeTick));
+    Put(new CBaseSpar, 11, 10, 0);
+    CInput::Instance()->right = 1;
+    for (int tick = 1; tick <= 6; ++tick) {
+      objects->UpdateAll();
+      const bool completed = c.completedFrom != 0 && tick >= c.completedFrom &&
+                             (c.strikeTick == 0 || tick < c.strikeTick);
+      EXPECT_EQ(completed, CompletesLevel(*player)) << "tick " << tick;
+    }
+    if (c.strikeTick == 0) continue;
+    EXPECT_EQ(CountKind(kKindDisk), 5);  // dropped round it, or never taken
+    if (c.lives > 1) {
+      EXPECT_EQ(player->lives, c.lives - 1);
+      EXPECT_EQ(player->disks, 0u);
+      EXPECT_FALSE(player->dead);
+    } else {
+      EXPECT_TRUE(CGameState::Instance()->gameOver);
+    }
+  }
 }
 
 TEST_F(PlayerRulesTest, RespawnKeepsPowerUpsOnlyAtALevelStart) {

@@ -21,9 +21,10 @@ TEST(StartLatchTest, PauseOpensOnReleaseOnlyWhilePlaying) {
       {"press and hold does not pause", "1111", "0000", "0000"},
       {"release pauses", "1110", "0000", "0001"},
       {"game over ignores the press", "1100", "1111", "0000"},
-      // Armed before the game ended, the latch waits through the game over
-      // and opens the menu at the first release afterwards.
-      {"armed latch outlives a game over", "1000", "0110", "0001"},
+      // START held through the last death opens nothing afterwards: the next
+      // game must not start paused.
+      {"a game over disarms the latch", "1000", "0110", "0000"},
+      {"held through a game over", "1110", "0110", "0000"},
       {"no press, no pause", "0000", "0000", "0000"},
   };
   CGameState* state = CGameState::Instance();

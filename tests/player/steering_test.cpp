@@ -166,9 +166,9 @@ TEST_F(SteeringTest, WrapsAroundTheArenaEdge) {
   const Stick s = Switches("right");
   Steer(player, s);
   Steer(player, s);
-  EXPECT_EQ(player->x, 2565);  // pixel 320 is still on the board
+  EXPECT_EQ(player->x, 5);  // pixel 320 is pixel 0: no ship rests past column 39
   Steer(player, s);
-  EXPECT_EQ(player->x, 8);  // pixel 321 wraps by the full arena width
+  EXPECT_EQ(player->x, 8);
 }
 
 }  // namespace

@@ -79,6 +79,15 @@ class MenuTest : public ::testing::Test {
     return ids;
   }
 
+  // The first frame of a menu opened with these buttons already held.
+  int OpenWith(int mode, std::initializer_list<int> held) {
+    headless::ReleaseAllButtons();
+    for (int bit : held) headless::SetButton(bit, true);
+    CInput::Instance()->Poll();
+    menu->Open();
+    return menu->Run(mode);
+  }
+
   CMenu* menu = nullptr;
   CGameState* state = nullptr;
   CMixer* mixer = nullptr;
@@ -99,6 +108,44 @@ TEST_F(MenuTest, AChoiceHappensOnReleaseWithTwoClicksAndResetsTheMenu) {
   EXPECT_EQ(0, menu->selected);
   EXPECT_EQ(0, menu->buttonHeld);
   EXPECT_EQ(31, menu->pulse);
+}
+
+// START held through the last death, or the stick held while the ship
+// moved: a button already down when the menu opens does nothing when it is
+// let go. The next press is the menu's own.
+TEST_F(MenuTest, ButtonsHeldWhenTheMenuOpensDoNothingWhenLetGo) {
+  struct Case {
+    int mode;
+    int button;
+    int nextResult;  // of a START tap afterwards
+  };
+  for (const Case& c :
+       {Case{kGameOver, kButtonStart, 0}, Case{kGameOver, kStickDown, 0}, Case{kPause, kStickUp, 0},
+        Case{kPause, kButtonSelect, 0}, Case{kTitle, kButtonStart, 0}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " button " << c.button);
+    EXPECT_EQ(-1, OpenWith(c.mode, {c.button}));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(-1, Frame(c.mode, {c.button}));
+    EXPECT_EQ(-1, Frame(c.mode));
+    EXPECT_EQ(0, menu->selected);
+    EXPECT_TRUE(SoundsPlayed().empty());
+    EXPECT_EQ(c.nextResult, Tap(c.mode, kButtonStart));
+    EXPECT_EQ((std::vector<int>{7, 5}), SoundsPlayed());
+  }
+
+  // Opened with nothing held, the first press counts as ever.
+  EXPECT_EQ(-1, OpenWith(kPause, {}));
+  EXPECT_EQ(-1, Tap(kPause, kStickDown));
+  EXPECT_EQ(1, menu->selected);
+}
+
+TEST_F(MenuTest, ADirectionHeldWhenTheMenuOpensChoosesNoLevelUntilLetGo) {
+  state->highestLevel = 3;
+  EXPECT_EQ(-1, OpenWith(kGameOver, {kStickRight}));
+  for (int i = 0; i < 45; ++i) Frame(kGameOver, {kStickRight});
+  EXPECT_EQ(0, menu->chosenLevel);
+  Frame(kGameOver);
+  for (int i = 0; i < 15; ++i) Frame(kGameOver, {kStickRight});
+  EXPECT_EQ(1, menu->chosenLevel);
 }
 
 TEST_F(MenuTest, UpAndDownWrapAndOnlyTheFirstOfSeveralButtonsCounts) {
@@ -315,6 +362,35 @@ TEST_F(MenuTest, TheChoosingFrameDrawsNothing) {
   const std::vector<uint16_t> blank = Drawn();
   EXPECT_EQ(0, Frame(kPause));
   EXPECT_TRUE(Drawn() == blank);
+}
+
+// The frame on which SETTINGS or DONE is chosen already shows the page it
+// leads to, drawn as any later frame of that page is: never the items of one
+// page under the volume bar of the other.
+TEST_F(MenuTest, TheFrameThatOpensOrLeavesTheSettingsShowsOnlyThePageItLeadsTo) {
+  struct Case {
+    int mode;
+    bool fromSettings;
+    int selected;  // SETTINGS, or DONE on the settings page
+  };
+  for (const Case& c : {Case{kPause, false, 2}, Case{kGameOver, false, 1}, Case{kPause, true, 2},
+                        Case{kTitle, true, 2}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " from settings " << c.fromSettings);
+    menu->inSettings = c.fromSettings ? 1 : 0;
+    menu->selected = c.selected;
+    Frame(c.mode, {kButtonStart});
+    CGraphics::Instance()->ClearScreen();
+    EXPECT_EQ(-1, Frame(c.mode));
+    EXPECT_EQ(c.fromSettings ? 0 : 1, menu->inSettings);
+    const std::vector<uint16_t> choosing = Drawn();
+    // The next frame of the same page, with the highlight as bright.
+    menu->pulse = 32;
+    menu->pulseStep = -1;
+    CGraphics::Instance()->ClearScreen();
+    Frame(c.mode);
+    EXPECT_TRUE(Drawn() == choosing);
+    SoundsPlayed();
+  }
 }
 
 TEST_F(MenuTest, ThePulseSwingsBetweenZeroAndThirtyOne) {

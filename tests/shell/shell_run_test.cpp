@@ -53,6 +53,28 @@ TEST(ShellRunTest, QuitFromTheTitleMenuEndsTheProgramWithTheSettingsSaved) {
   EXPECT_EQ("false", StateValue(StateAfter(state, "player"), "present"));
 }
 
+// A sound volume outside 0..256 in the file can only be damage: the game is
+// heard at the default volume and writes that back; a volume in range is
+// kept, silence included.
+TEST(ShellRunTest, ADamagedSoundVolumeIsHeardAtTheDefault) {
+  struct Case {
+    int32_t inFile, saved;
+    bool heard;
+  };
+  for (const Case& c :
+       {Case{-1000, 128, true}, Case{300, 128, true}, Case{0, 0, false}, Case{90, 90, true}}) {
+    SCOPED_TRACE(c.inFile);
+    TempDir dir;
+    WriteFile(dir.File("zentravok.cfg"), Settings(c.inFile, 256, 0, 0));
+    RunGame(dir, {"--input", kScripts + "shell_title_quit.txt", "--audio", dir.File("a.wav")});
+    EXPECT_EQ(Settings(c.saved, 256, 0, 0), ReadWholeFile(dir.File("zentravok.cfg")));
+    const std::string wav = ReadWholeFile(dir.File("a.wav"));
+    ASSERT_GT(wav.size(), 44u);
+    const bool heard = wav.find_first_not_of('\0', 44) != std::string::npos;
+    EXPECT_EQ(c.heard, heard);
+  }
+}
+
 TEST(ShellRunTest, NewGameFromTheTitleStartsTheChosenLevelWithAFreshPlayer) {
   struct Case {
     const char* name;

@@ -74,12 +74,19 @@ void ExpectWrapOrClamp(std::initializer_list<WrapCase> cases) {
 
 TEST_F(GameObjectTest, WrapOrClampWrapsOnTheFullArena) {
   ExpectWrapOrClamp({
-      {2560, 0, 2560, 0},  // pixel 320 stays
-      {2568, 0, 8, 0},     // pixel 321 wraps
+      // Pixel 320 and pixel 232 lie past the last column and row: they are
+      // column 0 and row 0 on the other side.
+      {2560, 0, 0, 0},
+      {2567, 0, 7, 0},
+      {2559, 1855, 2559, 1855},  // the last position inside stays
+      {2568, 0, 8, 0},
       {-1, 0, 2559, 0},
+      {-2560, 0, 0, 0},
       {0, -1, 0, 1855},
-      {0, 1856, 0, 1856},  // pixel 232 stays
+      {0, 1856, 0, 0},
+      {0, 1863, 0, 7},
       {0, 1864, 0, 8},
+      {5200, 4000, 80, 288},  // further out, still the same place inside
   });
 }
 

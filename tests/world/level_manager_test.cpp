@@ -37,6 +37,12 @@ TEST_F(LevelManagerTest, WallQueriesWrapAtTheEdges) {
   EXPECT_FALSE(levels->IsFreeToward(7, 28, 3));
   EXPECT_TRUE(levels->IsFreeToward(7, 28, 1));
   EXPECT_FALSE(levels->IsFreeToward(20, 20, 4));  // no such direction
+  // Further out the wrap goes on round, never outside the map.
+  EXPECT_FALSE(levels->IsFree(79, 5));
+  EXPECT_FALSE(levels->IsFree(-40, 6));
+  EXPECT_FALSE(levels->IsFree(7, 58));
+  EXPECT_FALSE(levels->IsFree(40, -1));
+  EXPECT_TRUE(levels->IsFree(41, 6));
 }
 
 TEST_F(LevelManagerTest, TutorialArenaIsAWalledCorridorWithTheDummy) {
@@ -215,15 +221,16 @@ TEST_F(SpawnTest, AFreeDiskArrivesAtEveryDiskInterval) {
   }
 }
 
-// At high level indices both intervals would reach zero and go negative.
-TEST_F(SpawnTest, IntervalsNeverFallBelowTheirFloor) {
+// Each interval shrinks by 20 frames a level for as long as it stays
+// positive; where it would reach zero or less, the floor of 100 takes over.
+TEST_F(SpawnTest, IntervalsShrinkWhilePositiveAndKeepTheirFloorBeyond) {
   CLevelManager* levels = CLevelManager::Instance();
   struct Case {
     int32_t level, wave, disk;
   };
-  const Case cases[] = {{0, 2100, 3300},  {100, 100, 1300},      {104, 100, 1220},
-                        {105, 100, 1200}, {160, 100, 100},       {165, 100, 100},
-                        {1000, 100, 100}, {2000000000, 100, 100}};
+  const Case cases[] = {{0, 2100, 3300},  {100, 100, 1300}, {101, 80, 1280},       {104, 20, 1220},
+                        {105, 100, 1200}, {160, 100, 100},  {161, 100, 80},        {164, 100, 20},
+                        {165, 100, 100},  {1000, 100, 100}, {2000000000, 100, 100}};
   for (const Case& c : cases) {
     levels->level = c.level;
     EXPECT_EQ(levels->WaveInterval(), c.wave) << c.level;

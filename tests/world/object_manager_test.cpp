@@ -102,6 +102,26 @@ TEST_F(ObjectManagerTest, CellsAndAreaSetsHoldObjectsInTheOrderTheyWereMade) {
   EXPECT_EQ(made[1], manager->FirstInCell(11, 10));
 }
 
+// Cell queries wrap as the wall queries do: column 40 is column 0, row -1
+// is row 28.
+TEST_F(ObjectManagerTest, CellQueriesWrapRoundTheArena) {
+  CObjectManager* manager = CObjectManager::Instance();
+  TestObject* left = AddActive(0, 80);       // cell (0, 10)
+  TestObject* corner = AddActive(312, 224);  // cell (39, 28)
+  struct Case {
+    int column, row;
+    TestObject* first;
+  };
+  const Case cases[] = {{40, 10, left},   {80, 10, left},    {-40, 10, left},  {-1, -1, corner},
+                        {39, 57, corner}, {79, -30, corner}, {40, 11, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
+    EXPECT_EQ(manager->FirstInCell(c.column, c.row), c.first);
+    CObjectSet found;
+    EXPECT_EQ(manager->CollectCell(c.column, c.row, &found, true), c.first != nullptr ? 1 : 0);
+  }
+}
+
 TEST_F(ObjectManagerTest, CollectAreaIsClippedAndSkipsTheDead) {
   CObjectManager* manager = CObjectManager::Instance();
   TestObject* inside = AddActive(16, 16);  // cell (2, 2)

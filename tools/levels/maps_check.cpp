@@ -1,6 +1,7 @@
 #include "tools/levels/maps_check.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "game/world/creature_names.h"
 
@@ -56,6 +57,42 @@ int CountUnreachableFloor(const MapRecord& map, Cell& example) {
   return unreachable;
 }
 
+// A monster crossing an open edge looks only at the border cell on the other
+// side, then walks on to the next cell without looking: from column 39 to
+// column 1, from column 0 to column 38, from row 28 to row 1 and from row 0
+// to row 27. A wall there, beside open border cells, is walked into.
+std::vector<Cell> WallsBeyondOpenEdges(const MapRecord& map) {
+  constexpr int kLastColumn = kMapColumns - 1;
+  constexpr int kLastRow = kMapRows - 1;
+  std::vector<Cell> walls;
+  for (int r = 0; r < kMapRows; ++r) {
+    for (int c = 0; c < kMapColumns; ++c) {
+      if (IsFloor(map, {c, r})) continue;
+      const bool acrossColumns = (c == 1 || c == kLastColumn - 1) && IsFloor(map, {0, r}) &&
+                                 IsFloor(map, {kLastColumn, r});
+      const bool acrossRows =
+          (r == 1 || r == kLastRow - 1) && IsFloor(map, {c, 0}) && IsFloor(map, {c, kLastRow});
+      if (acrossColumns || acrossRows) walls.push_back({c, r});
+    }
+  }
+  return walls;
+}
+
+void CheckOpenEdges(const MapRecord& map,
+                    const std::function<void(MapsProblem, const std::string&)>& add) {
+  const std::vector<Cell> walls = WallsBeyondOpenEdges(map);
+  if (walls.empty()) return;
+  std::string cells;
+  for (const Cell& cell : walls) cells += (cells.empty() ? "" : ", ") + CellText(cell);
+  add(MapsProblem::kWallsBeyondOpenEdges,
+      std::string("monsters crossing an open edge walk into the wall") +
+          (walls.size() == 1 ? " at " : "s at ") + cells +
+          "; they step from column 39 to column 1, from column 0 to column 38, from row 28 to "
+          "row 1 and from row 0 to row 27 looking only at the border cell between (clear " +
+          (walls.size() == 1 ? "that cell" : "those cells") + " or wall the border beside " +
+          (walls.size() == 1 ? "it" : "them") + ")");
+}
+
 void CheckMap(const MapRecord& map, int number, std::vector<MapsFinding>& findings) {
   auto add = [&](MapsProblem problem, const std::string& text) {
     findings.push_back({problem, number, text});
@@ -103,6 +140,7 @@ void CheckMap(const MapRecord& map, int number, std::vector<MapsFinding>& findin
               "; disks placed there cannot be collected");
     }
   }
+  CheckOpenEdges(map, add);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ enum class MapsProblem {
   kCreatureCountAbove8,
   kUnknownCreatureId,  // an id in use that the game cannot create
   kNoFloor,
-  kUnreachableFloor,  // floor the player cannot reach from the start cell
+  kUnreachableFloor,      // floor the player cannot reach from the start cell
+  kWallsBeyondOpenEdges,  // walls monsters walk into when they cross an open edge
 };
 
 struct MapsFinding {
