@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Instructions of one displayed frame of a typical level: game-headless plays
-# the first shipped level with bench/typical-level.txt under callgrind, once
+# bench/typical-level/typical-level.map with bench/typical-level.txt under callgrind, once
 # to FROM frames and once to TO frames; the difference divided by TO - FROM
 # leaves out the start-up (tables, the level's music fade-in).
 #
@@ -11,10 +11,10 @@ build=${1:-build}
 from=${2:-200}
 to=${3:-1200}
 game="$build/game-headless"
-maps="$build/maps.dat"
-for needed in "$game" "$maps"; do
+levels="$build/zv-levels"
+for needed in "$game" "$levels"; do
   if [ ! -e "$needed" ]; then
-    echo "missing $needed: build the game-headless and zv_maps targets first" >&2
+    echo "missing $needed: build the game-headless and zv-levels targets first" >&2
     exit 1
   fi
 done
@@ -22,7 +22,7 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$maps" "$work/maps.dat"
+"$levels" pack bench/typical-level -o "$work/maps.dat" >/dev/null
 
 instructions() {
   local out="$work/callgrind.$1"

@@ -1,7 +1,15 @@
 # Cross build for the GP2X console:
 #   cmake -S . -B build-gp2x -DCMAKE_TOOLCHAIN_FILE=cmake/gp2x.cmake \
 #         -DGP2X_TOOLCHAIN_PREFIX=/opt/gp2x-toolchain/bin/arm-linux- \
-#         -DZV_HOST_ASSETC=$PWD/build/obj/assets/zv-assetc
+#         -DZV_HOST_ASSETC=$PWD/build/obj/assets/zv-assetc \
+#         -DZV_HOST_ZV_LEVELS=$PWD/build/zv-levels
+#
+# It builds the console programs (game-gp2x, editor-gp2x), the headless ones
+# for ARM (game-headless, editor-headless, platform-demo-headless: no PNG
+# dumps, --digest instead), maps.dat, and the register tests
+# (gp2x_registers_test, with GoogleTest from ZV_GTEST_SOURCE_DIR; ctest runs
+# them under qemu-arm). tools/arm-check does all of this with Debian's
+# arm-linux-gnueabi- and compares the ARM runs with the host's.
 #
 # Expects a GCC cross toolchain for ARM Linux whose tools are named
 # <prefix>gcc and <prefix>g++. GP2X_TOOLCHAIN_PREFIX (cache variable or
@@ -48,5 +56,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_C_FLAGS_INIT "-mcpu=arm920t")
 set(CMAKE_CXX_FLAGS_INIT "-mcpu=arm920t")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Tests built for ARM run under user-mode emulation when it is installed
+# (Debian: qemu-user); the executables are static, so it needs no sysroot.
+find_program(GP2X_EMULATOR qemu-arm)
+if(GP2X_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${GP2X_EMULATOR}")
+endif()
 
 set(ZV_GP2X ON CACHE BOOL "Cross build for the console" FORCE)

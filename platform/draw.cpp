@@ -33,7 +33,29 @@ class Blender {
   Blender(uint16_t colour, unsigned shift)
       : colour(Spread(colour)),
         shift(shift),
-        dimmedFields(((0x1Fu >> shift) << 11) | (0x1Fu >> shift) | ((0x3Fu >> shift) << 21)) {}
+        dimmedFields(((0x1Fu >> shift) << 11) | (0x1Fu >> shift) | ((0x3Fu >> shift) << 21)),
+        colour16(colour) {
+    plain = true;
+    plainMask = 0;
+    const struct { unsigned position, maximum; } channels[] = {{11, 0x1F}, {5, 0x3F}, {0, 0x1F}};
+    for (const auto& channel : channels) {
+      const unsigned value = (colour >> channel.position) & channel.maximum;
+      const unsigned dimmedMaximum = channel.maximum >> shift;
+      if (value + dimmedMaximum <= channel.maximum) {
+        plainMask |= dimmedMaximum << channel.position;
+      } else if (value != channel.maximum) {
+        plain = false;
+      }
+    }
+  }
+
+  // Whether no channel can saturate except one the colour already fills:
+  // then the blend is one masked add (AddDimmed), which equals the saturating
+  // one for every old pixel. True for the panel colours.
+  bool Plain() const { return plain; }
+  uint16_t AddDimmed(uint16_t old) const {
+    return static_cast<uint16_t>(colour16 + ((old >> shift) & plainMask));
+  }
 
   uint16_t operator()(uint16_t old) const {
     const uint32_t sum = colour + ((Spread(old) >> shift) & dimmedFields);
@@ -53,6 +75,9 @@ class Blender {
   uint32_t colour;
   unsigned shift;
   uint32_t dimmedFields;
+  uint16_t colour16;
+  bool plain;
+  unsigned plainMask;  // the dimmed fields of the channels that can take an add
 };
 
 // One anti-aliased pixel: weight W of 64 of the colour over 63 - W of 64 of
@@ -270,6 +295,14 @@ void FillRectBlend(int x, int y, int width, int height, uint16_t colour, unsigne
   ClipSpan(y, height, kScreenHeight, top, bottom);
   if (left >= right || top >= bottom) return;
   const Blender blend(colour, shift);
+  if (blend.Plain()) {
+    for (int row = top; row < bottom; ++row) {
+      uint16_t* line = buffer + row * kScreenWidth;
+      for (int column = left; column < right; ++column)
+        line[column] = blend.AddDimmed(line[column]);
+    }
+    return;
+  }
   for (int row = top; row < bottom; ++row) {
     uint16_t* line = buffer + row * kScreenWidth;
     for (int column = left; column < right; ++column) line[column] = blend(line[column]);
@@ -292,13 +325,19 @@ void DrawRectBlend(int x, int y, int width, int height, uint16_t colour, unsigne
                    uint16_t* buffer) {
   const int bottom = y + height - 1;
   const int right = x + width - 1;
+  const Blender blend(colour, shift);
+  const auto blendAt = [&blend, buffer](int px, int py) {
+    if (!Inside(px, py)) return;
+    uint16_t* pixel = buffer + py * kScreenWidth + px;
+    *pixel = blend(*pixel);
+  };
   for (int i = x; i <= right; ++i) {
-    BlendPixel(i, y, colour, shift, buffer);
-    BlendPixel(i, bottom, colour, shift, buffer);
+    blendAt(i, y);
+    blendAt(i, bottom);
   }
   for (int j = y + 1; j <= bottom - 1; ++j) {
-    BlendPixel(x, j, colour, shift, buffer);
-    BlendPixel(right, j, colour, shift, buffer);
+    blendAt(x, j);
+    blendAt(right, j);
   }
 }
 

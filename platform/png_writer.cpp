@@ -117,3 +117,7 @@ bool WritePng(const char* path, int width, int height, const uint16_t* pixels) {
 bool WritePngArgb(const char* path, int width, int height, const uint32_t* pixels) {
   return WritePicture(path, width, height, pixels);
 }
+
+bool PngAvailable() {
+  return true;
+}

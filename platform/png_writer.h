@@ -8,3 +8,7 @@
 bool WritePng(const char* path, int width, int height, const uint16_t* pixels);
 // The same for 0xAARRGGBB pixels, written as 8-bit RGBA (the icon).
 bool WritePngArgb(const char* path, int width, int height, const uint32_t* pixels);
+
+// False in a build without the PNG library (the ARM build of the headless
+// programs), where both writers always fail.
+bool PngAvailable();

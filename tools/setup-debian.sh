@@ -3,10 +3,26 @@
 # Only packages that are missing are installed; needs root or sudo for that.
 # clang and its runtime build the fuzz targets (tools/fuzz); GNU time measures
 # the soak's peak memory (tools/soak).
+#
+#   tools/setup-debian.sh [--console]
+#
+# --console (or ZV_CONSOLE_CHECK=1) adds the ARM cross toolchain and qemu-user
+# that tools/arm-check needs to build the console configuration and run it
+# under emulation.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           clang-14 libclang-rt-14-dev time)
+console=${ZV_CONSOLE_CHECK:-0}
+for argument in "$@"; do
+  case $argument in
+    --console) console=1 ;;
+    *) echo "setup-debian.sh: unknown argument $argument (only --console)" >&2; exit 2 ;;
+  esac
+done
+if [ "$console" = 1 ]; then
+  packages+=(g++-arm-linux-gnueabi qemu-user ccache)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

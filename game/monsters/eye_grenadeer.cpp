@@ -7,7 +7,6 @@
 #include "game/player/grenade.h"
 #include "game/world/kinds.h"
 #include "game/world/object_manager.h"
-#include "game/world/object_set.h"
 
 namespace {
 
@@ -18,13 +17,6 @@ constexpr MonsterTraits kGrenadeer = {
 
 bool IsDisk(const CGameObject* o) {
   return o->kind == kKindDisk;
-}
-
-// What a grenadeer has within reach; kept between ticks so that looking
-// around does not allocate once it has grown to a crowd's size.
-CObjectSet& Nearby() {
-  static CObjectSet nearby(128);
-  return nearby;
 }
 
 }  // namespace
@@ -138,16 +130,13 @@ void CMGrenadeer::Attack(CGameObject* /*victim*/) {}
 
 int CMGrenadeer::Think() {
   if (cooldown == 0) {
-    CObjectSet& nearby = Nearby();
-    CObjectManager::Instance()->CollectArea(x >> 6, y >> 6, 4, &nearby, true);
-    for (size_t i = 0; i < nearby.Size(); ++i) {
-      CGameObject* o = nearby[i];
-      if (!o->dead && o->hiddenTimer == 0 && IsFoe(o)) {
-        Throw(o->x, o->y);
-        break;
-      }
-    }
-    nearby.Clear();
+    // Its own kind is never a foe: cells of a crowd of grenadeers are passed
+    // over without a look.
+    const uint32_t otherKinds = ~CObjectManager::KindBit(kind);
+    const CGameObject* target = CObjectManager::Instance()->FirstInArea(
+        x >> 6, y >> 6, 4, otherKinds,
+        [this](CGameObject* o) { return o->kind != kind && o->hiddenTimer == 0 && IsFoe(o); });
+    if (target != nullptr) Throw(target->x, target->y);
   }
   const uint32_t d = dir;
   const uint32_t back = (d + 2) % 4;

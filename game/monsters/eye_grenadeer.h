@@ -18,7 +18,7 @@ class CMEye : public CBaseMonster {
   void FireLaser(uint32_t direction, CGameObject* target);
 };
 
-class CMGrenadeer : public CBaseMonster {
+class CMGrenadeer final : public CBaseMonster {
  public:
   CMGrenadeer();
   ~CMGrenadeer() override;

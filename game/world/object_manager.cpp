@@ -100,11 +100,16 @@ void CObjectManager::FileInGrid(CGameObject* object, int32_t x, int32_t y, bool 
   GridCell cells[4];
   const int n = CoveredCells(x, y, cells);
   for (int i = 0; i < n; ++i) {
-    CObjectSet& cell = grid[cells[i].column][cells[i].row];
+    const int column = cells[i].column, row = cells[i].row;
+    CObjectSet& cell = grid[column][row];
     if (remove) {
-      cell.Erase(object);
+      if (!cell.Erase(object)) continue;
+      uint32_t kinds = 0;
+      for (const CGameObject* other : cell) kinds |= KindBit(other->kind);
+      cellKinds[column][row] = kinds;
     } else {
       cell.Insert(object);
+      cellKinds[column][row] |= KindBit(object->kind);
     }
   }
 }
@@ -304,6 +309,9 @@ void CObjectManager::Clear(bool all) {
   holes = false;
   for (auto& column : grid) {
     for (CObjectSet& cell : column) cell.Clear();
+  }
+  for (auto& column : cellKinds) {
+    for (uint32_t& kinds : column) kinds = 0;
   }
   if (inPass) clearedInPass = true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/world/game_object.h"
 #include "game/world/object_set.h"
 
 class CGameObject;
@@ -58,6 +59,16 @@ class CObjectManager {
   void FileInGrid(CGameObject* object, bool remove);
   int CollectCell(int column, int row, CObjectSet* result, bool clearFirst) const;
   int CollectArea(int column, int row, int radius, CObjectSet* result, bool clearFirst) const;
+  // Of the live objects CollectArea would gather, the first in set order that
+  // `accept` takes, or null: the same answer without building the set (a
+  // crowd asks every tick). `accept` must refuse every kind whose KindBit is
+  // not in `kinds`: cells holding none of those are not looked into.
+  template <typename Accept>
+  CGameObject* FirstInArea(int column, int row, int radius, uint32_t kinds, Accept accept) const;
+  // One bit per kind 0..30; every other kind shares bit 31.
+  static uint32_t KindBit(int32_t kind) {
+    return 1u << (static_cast<uint32_t>(kind) < 31u ? static_cast<uint32_t>(kind) : 31u);
+  }
   // Puts the object on a random free cell nothing overlaps. On a map where no
   // such cell is found the object is destroyed and left out; returns whether
   // it was placed.
@@ -82,8 +93,33 @@ class CObjectManager {
   void Compact();
 
   CObjectSet grid[kColumns][kRows];
+  // The kinds each cell holds, as KindBit bits (an object's kind is fixed at
+  // creation, before it is filed). Lets an area search pass over cells that
+  // hold nothing it wants without looking at their objects.
+  uint32_t cellKinds[kColumns][kRows] = {};
   std::vector<CGameObject*> objects;
   bool inPass = false;
   bool holes = false;
   bool clearedInPass = false;
 };
+
+template <typename Accept>
+CGameObject* CObjectManager::FirstInArea(int column, int row, int radius, uint32_t kinds,
+                                         Accept accept) const {
+  const int firstColumn = column - radius < 0 ? 0 : column - radius;
+  const int lastColumn = column + radius > kColumns - 1 ? kColumns - 1 : column + radius;
+  const int firstRow = row - radius < 0 ? 0 : row - radius;
+  const int lastRow = row + radius > kRows - 1 ? kRows - 1 : row + radius;
+  CGameObject* first = nullptr;
+  for (int c = firstColumn; c <= lastColumn; ++c) {
+    for (int r = firstRow; r <= lastRow; ++r) {
+      if ((cellKinds[c][r] & kinds) == 0) continue;
+      for (CGameObject* object : grid[c][r]) {
+        // A cell is in set order: nothing after this one can come first.
+        if (first != nullptr && !CObjectSet::Before(object, first)) break;
+        if (!object->dead && accept(object)) first = object;
+      }
+    }
+  }
+  return first;
+}

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-class CGameObject;
+#include "game/world/game_object.h"
 
 class CObjectSet {
   struct Entry {
@@ -34,6 +34,9 @@ class CObjectSet {
   };
 
   explicit CObjectSet(size_t capacity = 16) { items.reserve(capacity); }
+
+  // The set's order: whether `a` comes before `b`.
+  static bool Before(const CGameObject* a, const CGameObject* b) { return a->serial < b->serial; }
 
   // False when the object was already there.
   bool Insert(CGameObject* object);

@@ -68,6 +68,34 @@ TEST(HeadlessButtonsTest, HeldLinesAreWhatTheTestSets) {
   EXPECT_EQ(kButtonA, input->released);
 }
 
+// A player inside the program: asked once per poll, before the lines are
+// read, so what it holds on a poll is what that poll sees.
+TEST(HeadlessButtonsTest, AnInputSourceHoldsButtonsPollByPoll) {
+  struct Source {
+    int polls = 0;
+    static void Poll(void* context) {
+      Source* self = static_cast<Source*>(context);
+      ++self->polls;
+      headless::ReleaseAllButtons();
+      headless::SetButton(self->polls % 2 == 1 ? kStickLeft : kButtonA, true);
+    }
+  } source;
+  headless::SetInputSource(&Source::Poll, &source);
+  CInput* input = CInput::Instance();
+  input->Poll();
+  EXPECT_EQ(1, source.polls);
+  EXPECT_EQ(1, input->left);
+  EXPECT_EQ(0, input->buttonA);
+  input->Poll();
+  EXPECT_EQ(2, source.polls);
+  EXPECT_EQ(0, input->left);
+  EXPECT_EQ(1, input->buttonA);
+  headless::SetInputSource(nullptr, nullptr);
+  input->Poll();
+  EXPECT_EQ(2, source.polls);
+  headless::ReleaseAllButtons();
+}
+
 TEST(HeadlessConsoleTest, WithoutARunTheLauncherReturnsAndNothingEnds) {
   const uint32_t before = headless::LauncherReturns();
   CloseHardware();

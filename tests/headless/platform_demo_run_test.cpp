@@ -91,6 +91,39 @@ TEST(PlatformDemoRunTest, TwoRunsGiveTheSameFramesAndSoundByteForByte) {
   EXPECT_NE(std::string::npos, wav.find_first_not_of('\0', 44)) << "A held plays a tone";
 }
 
+// A digest line per presented frame, numbered as the dumps are, equal where
+// the pictures are equal and different where they differ, and the same in a
+// second run: what a build without PNG dumps is compared by.
+TEST(PlatformDemoRunTest, DigestsFollowEveryPresentedFrame) {
+  TempDir dir;
+  for (const char* name : {"first", "second"}) {
+    const ProgramRun run =
+        RunDemo({"--input", kScripts + "platform_demo_moves.txt", "--dump", dir.File(name),
+                 "--digest", dir.File(std::string(name) + ".txt")});
+    ASSERT_EQ(0, run.status) << run.errors;
+  }
+  const std::string digests = ReadWholeFile(dir.File("first.txt"));
+  EXPECT_TRUE(digests == ReadWholeFile(dir.File("second.txt")));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = digests.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(digests.substr(at, end - at));
+  }
+  const std::vector<std::string> frames = FilesIn(dir.File("first"));
+  ASSERT_EQ(frames.size(), lines.size());
+  int changes = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(23u, lines[i].size()) << lines[i];
+    EXPECT_EQ(frames[i].substr(6, 6), lines[i].substr(0, 6));
+    EXPECT_EQ(std::string::npos, lines[i].find_first_not_of("0123456789abcdef", 7)) << lines[i];
+    if (i == 0) continue;
+    const bool samePicture = ReadWholeFile(dir.File("first/" + frames[i - 1])) ==
+                             ReadWholeFile(dir.File("first/" + frames[i]));
+    EXPECT_EQ(samePicture, lines[i - 1].substr(7) == lines[i].substr(7)) << "frame " << i + 1;
+    if (!samePicture) ++changes;
+  }
+  EXPECT_GT(changes, 5);  // the marker moves, so the comparison has both answers
+}
+
 TEST(PlatformDemoRunTest, WithoutASoundDeviceTheDemoRunsSilent) {
   TempDir dir;
   const ProgramRun run = RunDemo({"--no-sound", "--frames", "3", "--audio", dir.File("a.wav"),
@@ -126,6 +159,7 @@ TEST(PlatformDemoRunTest, MistakesOnTheCommandLineOrInTheScriptExitWithStatus2) 
       {{"--dir", dir.File("nowhere")}, "nowhere"},
       {{"--frames", "1", "--audio", dir.File("nowhere/a.wav")}, "a.wav"},
       {{"--frames", "1", "--state", dir.File("nowhere/s.json")}, "s.json"},
+      {{"--frames", "1", "--digest", dir.File("nowhere/d.txt")}, "d.txt"},
   };
   for (const auto& bad : cases) {
     SCOPED_TRACE(bad.mentions);

@@ -15,11 +15,11 @@ bool Parse(std::vector<const char*> arguments, RunOptions* options, std::string*
 TEST(RunOptionsTest, ReadsEveryOption) {
   RunOptions options;
   std::string error;
-  ASSERT_TRUE(Parse(
-      {"--dir",      "d",      "--input",  "s.txt",        "--frames",   "120",       "--seed",
-       "4294967295", "--dump", "frames",   "--dump-every", "5",          "--audio",   "a.wav",
-       "--state",    "s.json", "--levels", "l.dat",        "--no-sound", "--realtime"},
-      &options, &error))
+  ASSERT_TRUE(Parse({"--dir",    "d",          "--input",    "s.txt",     "--frames",     "120",
+                     "--seed",   "4294967295", "--dump",     "frames",    "--dump-every", "5",
+                     "--audio",  "a.wav",      "--state",    "s.json",    "--digest",     "d.txt",
+                     "--levels", "l.dat",      "--no-sound", "--realtime"},
+                    &options, &error))
       << error;
   EXPECT_EQ("d", options.dir);
   EXPECT_EQ("s.txt", options.inputPath);
@@ -29,6 +29,7 @@ TEST(RunOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(5u, options.dumpEvery);
   EXPECT_EQ("a.wav", options.audioPath);
   EXPECT_EQ("s.json", options.statePath);
+  EXPECT_EQ("d.txt", options.digestPath);
   EXPECT_EQ("l.dat", options.levelsPath);
   EXPECT_TRUE(options.noSound);
   EXPECT_TRUE(options.realtime);
@@ -53,7 +54,8 @@ TEST(RunOptionsTest, RejectsMistakesWithAReason) {
       {{"--frames", "-4"}, "-4"},           {{"--frames", "12x"}, "12x"},
       {{"--seed", "4294967296"}, "--seed"}, {{"--dump-every", "0", "--dump", "d"}, "--dump-every"},
       {{"--dump-every", "2"}, "--dump"},    {{"--state", ""}, "--state"},
-      {{"--levels"}, "--levels"},           {{"--levels", ""}, "--levels"},
+      {{"--digest"}, "--digest"},           {{"--levels"}, "--levels"},
+      {{"--levels", ""}, "--levels"},
   };
   for (const auto& bad : cases) {
     SCOPED_TRACE(bad.mentions);

@@ -162,8 +162,10 @@ TEST(CheckMaps, NamesMapsAsTheEditorCountsThem) {
   std::ostringstream okOut;
   EXPECT_EQ(CheckLevels(dir.Path("good.dat"), okOut, err), 0);
   const std::string ok = okOut.str();
-  EXPECT_NE(ok.find(": ok, 2 maps"), std::string::npos) << ok;
-  EXPECT_EQ(std::count(ok.begin(), ok.end(), '\n'), 1) << ok;
+  // One line per map with its creatures (and its warnings), then the verdict.
+  EXPECT_NE(ok.find("map 2: soldier; starting 40, minimum 20\n"), std::string::npos) << ok;
+  const std::size_t lastLine = ok.rfind('\n', ok.size() - 2) + 1;
+  EXPECT_EQ(ok.substr(lastLine).find(": ok, 2 maps"), ok.substr(lastLine).find(':')) << ok;
 
   EXPECT_EQ(CheckLevels(dir.Path("missing.dat"), okOut, err), 1);
 }

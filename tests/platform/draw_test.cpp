@@ -372,6 +372,37 @@ TEST(RectTest, CentredFillBlendsEveryPixelOnce) {
   EXPECT_TRUE(screen.GuardsIntact());
 }
 
+// Over every 16-bit background, a blended fill is the colour plus the old
+// pixel dimmed by the shift, each channel on its own and capped at its top,
+// whether or not the colour lets a channel reach the cap (the panel colours
+// fill blue and never overflow red or green; the others can).
+TEST(RectTest, BlendedFillAddsEachChannelAndCapsItOverEveryBackground) {
+  TestScreen screen;
+  for (int i = 0; i < kScreenPixels; ++i) screen.Pixels()[i] = static_cast<uint16_t>(i);
+  const std::vector<uint16_t> every(screen.Pixels(), screen.Pixels() + kScreenPixels);
+  const uint16_t colours[] = {kPanelFill, kPanelEdge, 0x0841, 0xF81F, 0x07E0, 0x8410, 0xFFFF, 0};
+  for (uint16_t colour : colours) {
+    for (unsigned shift : {0u, 1u, 3u, 5u}) {
+      std::copy(every.begin(), every.end(), screen.Pixels());
+      FillRectBlend(0, 0, kScreenWidth, kScreenHeight, colour, shift, screen.Pixels());
+      int wrong = 0;
+      for (int i = 0; i < kScreenPixels && wrong < 3; ++i) {
+        const unsigned old = every[i];
+        const unsigned red = std::min(31u, (colour >> 11) + ((old >> 11) >> shift));
+        const unsigned green = std::min(63u, ((colour >> 5) & 63u) + (((old >> 5) & 63u) >> shift));
+        const unsigned blue = std::min(31u, (colour & 31u) + ((old & 31u) >> shift));
+        const auto expected = static_cast<uint16_t>((red << 11) | (green << 5) | blue);
+        if (screen.Pixels()[i] != expected) {
+          ++wrong;
+          ADD_FAILURE() << std::hex << "colour " << colour << " shift " << shift << " over " << old
+                        << ": " << screen.Pixels()[i] << ", expected " << expected;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(screen.GuardsIntact());
+}
+
 TEST(RectTest, OutlineCoversOneMorePixelEachWay) {
   TestScreen screen;
   DrawRect(2, 3, 4, 2, 0xFFFF, screen.Pixels());

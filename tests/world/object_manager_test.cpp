@@ -141,6 +141,62 @@ TEST_F(ObjectManagerTest, CollectAreaIsClippedAndSkipsTheDead) {
   EXPECT_EQ(manager->CollectCell(3, 0, &found, true), 1);
 }
 
+// FirstInArea gives what a scan of CollectArea's set gives: the first live
+// object in set order that the test accepts, wherever its cells lie, with the
+// area clipped at the arena's edges, objects that cover several cells, and
+// cells passed over when they hold none of the kinds the test can accept.
+TEST_F(ObjectManagerTest, FirstInAreaIsTheFirstAcceptedObjectOfTheCollectedSet) {
+  CObjectManager* manager = CObjectManager::Instance();
+  uint32_t random = 12345;
+  const auto next = [&random](uint32_t below) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 16) % below;
+  };
+  std::vector<TestObject*> all;
+  for (int i = 0; i < 300; ++i) {
+    // Kinds 2, 5 and 40 (beyond the kind bits): the search looks for 5 and 40.
+    const int32_t kinds[] = {2, 5, 40};
+    TestObject* o =
+        AddActive(static_cast<int>(next(313)), static_cast<int>(next(225)), kinds[next(3)]);
+    o->dead = next(5) == 0 ? 1 : 0;
+    o->hiddenTimer = static_cast<int32_t>(next(3));
+    all.push_back(o);
+  }
+  const auto accept = [](CGameObject* o) { return o->hiddenTimer == 0 && o->kind != 2; };
+  const uint32_t acceptedKinds = CObjectManager::KindBit(5) | CObjectManager::KindBit(40);
+  CObjectSet found;
+  int answered = 0;
+  const auto compareEverywhere = [&] {
+    for (int column = 0; column < 40; column += 3) {
+      for (int row = 0; row < 29; row += 2) {
+        for (int radius : {0, 1, 4, 40}) {
+          manager->CollectArea(column, row, radius, &found, true);
+          CGameObject* expected = nullptr;
+          for (CGameObject* o : found) {
+            if (accept(o)) {
+              expected = o;
+              break;
+            }
+          }
+          EXPECT_EQ(manager->FirstInArea(column, row, radius, acceptedKinds, accept), expected)
+              << "cell (" << column << ", " << row << ") radius " << radius;
+          if (expected != nullptr) ++answered;
+        }
+      }
+    }
+  };
+  compareEverywhere();
+  EXPECT_GT(answered, 100);  // the population leaves most areas with an answer
+  // Cells emptied by objects leaving, and a moved object filed again.
+  for (size_t i = 0; i < all.size(); i += 2) manager->FileInGrid(all[i], true);
+  manager->FileInGrid(all[1], true);
+  all[1]->SetPixel(3, 3);
+  manager->FileInGrid(all[1], false);
+  compareEverywhere();
+  manager->Clear(true);
+  EXPECT_EQ(manager->FirstInArea(20, 14, 40, acceptedKinds, accept), nullptr);
+}
+
 // The pass visits objects added during it, skips those killed before their
 // turn, and keeps those killed after it for one more frame.
 TEST_F(ObjectManagerTest, UpdatePassOrderWithObjectsAddedAndKilledDuringIt) {

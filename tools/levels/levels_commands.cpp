@@ -14,6 +14,7 @@
 #include "platform/safe_file.h"
 #include "tools/levels/map_text.h"
 #include "tools/levels/maps_check.h"
+#include "tools/levels/open_lanes.h"
 
 namespace fs = std::filesystem;
 
@@ -176,6 +177,23 @@ int UnpackLevels(const std::string& mapsFile, const std::string& dir, std::ostre
   return 0;
 }
 
+namespace {
+
+// One line per map with what it sends in, and its warnings: traps that break
+// no rule (they leave the exit status alone).
+void ReportMaps(const std::string& mapsFile, const std::vector<uint8_t>& bytes, std::ostream& out) {
+  MapList maps = DecodeMapsData(bytes);
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    const std::string prefix = mapsFile + ": map " + std::to_string(i + 1) + ": ";
+    out << prefix << DescribeCreatures(*maps[i]) << "\n";
+    for (const LaneFinding& lane : FindOpenLanes(*maps[i])) {
+      out << prefix << "warning: " << lane.text << "\n";
+    }
+  }
+}
+
+}  // namespace
+
 int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes;
   uint64_t size = 0;
@@ -185,11 +203,6 @@ int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& er
   }
   MapsReport report = CheckMapsData(bytes, size);
   std::string maps = std::to_string(report.mapCount) + (report.mapCount == 1 ? " map" : " maps");
-  if (report.findings.empty()) {
-    out << mapsFile << ": ok, " << maps
-        << ": start cells free, creature ids known, all floor reachable\n";
-    return 0;
-  }
   int badMaps = 0, lastMap = 0;
   for (const MapsFinding& f : report.findings) {
     out << mapsFile << ": ";
@@ -197,6 +210,12 @@ int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& er
     out << f.text << "\n";
     if (f.mapNumber > 0 && f.mapNumber != lastMap) ++badMaps;
     lastMap = f.mapNumber;
+  }
+  ReportMaps(mapsFile, bytes, out);
+  if (report.findings.empty()) {
+    out << mapsFile << ": ok, " << maps
+        << ": start cells free, creature ids known, all floor reachable\n";
+    return 0;
   }
   std::size_t n = report.findings.size();
   out << mapsFile << ": " << n << (n == 1 ? " problem" : " problems") << ", " << badMaps << " of "

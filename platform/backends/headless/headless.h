@@ -11,6 +11,12 @@ namespace headless {
 void SetButton(int bit, bool held);
 void ReleaseAllButtons();
 
+// A player inside the program (the playtest autopilot): asked once per poll
+// of the input, before the buttons are read, it holds buttons with
+// SetButton. A null source removes it.
+using InputSource = void (*)(void* context);
+void SetInputSource(InputSource source, void* context);
+
 // The virtual counter: it moves only when the program waits.
 uint32_t Counter();
 void SetCounter(uint32_t counts);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/backends/headless/frame_digest.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/headless_run.h"
 #include "platform/backends/headless/virtual_clock.h"
@@ -36,6 +37,7 @@ struct Console {
   CVirtualSoundDevice sound;
   bool soundAvailable = true;
   CWavWriter wav;
+  CDigestWriter digests;
 
   // The buttons a test holds, those the current script step holds, and what
   // ButtonDown reports: either of the two.
@@ -45,6 +47,9 @@ struct Console {
   std::unique_ptr<ButtonScriptReader> script;
   ButtonStep step;
   uint64_t pollsLeftInStep = 0;
+
+  InputSource inputSource = nullptr;
+  void* inputContext = nullptr;
 
   std::vector<char> dumpPath;
   uint32_t launcherReturns = 0;
@@ -98,6 +103,10 @@ bool BeginRun(const RunOptions& options, std::unique_ptr<ButtonScriptReader> scr
     *error = "cannot write " + options.audioPath + ": " + std::strerror(errno);
     return false;
   }
+  if (!options.digestPath.empty() && !console.digests.Open(options.digestPath)) {
+    *error = "cannot write " + options.digestPath + ": " + std::strerror(errno);
+    return false;
+  }
   return true;
 }
 
@@ -116,6 +125,11 @@ void EndRun(int status) {
                  std::strerror(errno));
     good = false;
   }
+  if (console.digests.IsOpen() && !console.digests.Finish()) {
+    std::fprintf(stderr, "headless: cannot write %s: %s\n", console.options.digestPath.c_str(),
+                 std::strerror(errno));
+    good = false;
+  }
   std::fflush(stdout);
   std::exit(good ? status : 2);
 }
@@ -124,6 +138,11 @@ void SetButton(int bit, bool held) {
   if (bit < 0 || bit >= kButtonLines) return;
   console.manualHeld[bit] = held;
   console.held[bit] = held || console.stepHeld[bit];
+}
+
+void SetInputSource(InputSource source, void* context) {
+  console.inputSource = source;
+  console.inputContext = context;
 }
 
 void ReleaseAllButtons() {
@@ -172,6 +191,7 @@ void FlipBuffers(const uint16_t* frame, bool waitVsync) {
   if (waitVsync) console.clock.WaitVsync();
   if (!console.running) return;
   const uint32_t number = console.display.FramesShown();
+  console.digests.Append(number, console.display.Shown(), kScreenPixels);
   if (!console.options.dumpDir.empty() && number % console.options.dumpEvery == 0) {
     headless::DumpFrame(number);
   }
@@ -195,6 +215,7 @@ uint32_t WaitTicks(uint32_t units) {
 }
 
 void LatchButtons() {
+  if (console.inputSource != nullptr) console.inputSource(console.inputContext);
   if (!console.script) return;
   if (console.pollsLeftInStep == 0) {
     headless::ButtonStep& step = console.step;

@@ -15,6 +15,7 @@
 #include "platform/backends/headless/headless_run.h"
 #include "platform/backends/headless/run_options.h"
 #include "platform/levels_path.h"
+#include "platform/png_writer.h"
 #include "platform/program.h"
 
 namespace {
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   }
   const std::string cwd = buffer[0] == '/' ? buffer.data() : "";
   for (std::string* path : {&options.dir, &options.inputPath, &options.dumpDir, &options.audioPath,
-                            &options.statePath, &options.levelsPath}) {
+                            &options.statePath, &options.digestPath, &options.levelsPath}) {
     if (!MakeAbsolute(path, cwd)) return Fail("cannot find the current directory");
   }
   NameLevelsFile(options.levelsPath.c_str());
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
 
   if (!options.dir.empty() && !IsDirectory(options.dir)) {
     return Fail("--dir " + options.dir + " is not an existing directory");
+  }
+  if (!options.dumpDir.empty() && !PngAvailable()) {
+    return Fail("--dump: this build has no PNG writer; compare frames with --digest FILE");
   }
   if (!options.dumpDir.empty() && !IsDirectory(options.dumpDir) &&
       mkdir(options.dumpDir.c_str(), 0777) != 0) {

@@ -40,7 +40,8 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* options, std
     }
     const bool takesValue = option == "--dir" || option == "--input" || option == "--frames" ||
                             option == "--seed" || option == "--dump" || option == "--dump-every" ||
-                            option == "--audio" || option == "--state" || option == "--levels";
+                            option == "--audio" || option == "--state" || option == "--digest" ||
+                            option == "--levels";
     if (!takesValue) {
       *error = "unknown option '" + option + "' (see --help)";
       return false;
@@ -77,12 +78,13 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* options, std
         *error = option + " needs a non-empty value";
         return false;
       }
-      std::string* target = option == "--dir"     ? &options->dir
-                            : option == "--input" ? &options->inputPath
-                            : option == "--dump"  ? &options->dumpDir
-                            : option == "--audio" ? &options->audioPath
-                            : option == "--state" ? &options->statePath
-                                                  : &options->levelsPath;
+      std::string* target = option == "--dir"      ? &options->dir
+                            : option == "--input"  ? &options->inputPath
+                            : option == "--dump"   ? &options->dumpDir
+                            : option == "--audio"  ? &options->audioPath
+                            : option == "--digest" ? &options->digestPath
+                            : option == "--state"  ? &options->statePath
+                                                   : &options->levelsPath;
       *target = value;
     }
   }
@@ -113,6 +115,8 @@ std::string RunOptionsUsage(const char* executable) {
          "  --seed S          the wall-clock seconds the program sees (default 0)\n"
          "  --dump DIR        write presented frames as DIR/frame-000001.png, ...\n"
          "  --dump-every K    only every K-th presented frame (default 1)\n"
+         "  --digest FILE     write one line per presented frame: its number and a\n"
+         "                    64-bit digest of its pixels (to compare builds)\n"
          "  --audio FILE      record what the program played as a WAV file\n"
          "  --state FILE      at the end, write a JSON summary of the program's state\n"
          "  --no-sound        the sound device cannot be opened\n"

@@ -13,6 +13,7 @@ struct RunOptions {
   uint32_t seed = 0;      // what WallClockSeconds returns
   std::string dumpDir;    // PNG frames
   uint32_t dumpEvery = 1;
+  std::string digestPath;  // one digest line per presented frame
   std::string audioPath;   // WAV capture
   std::string statePath;   // JSON summary at the end
   std::string levelsPath;  // the levels file, instead of maps.dat in dir

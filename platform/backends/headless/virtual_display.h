@@ -19,8 +19,8 @@ class CVirtualDisplay {
   int ShownBuffer() const { return shownBuffer; }
 
  private:
-  uint16_t buffers[2][kScreenPixels] = {};
-  int toggle = 0;  // 0: the next frame goes to buffer A
+  alignas(32) uint16_t buffers[2][kScreenPixels] = {};  // block moves need words
+  int toggle = 0;                                       // 0: the next frame goes to buffer A
   int shownBuffer = 0;
   uint32_t framesShown = 0;
 };

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Instructions per displayed frame on the console's instruction set: the
+# headless game built for ARM (-O2 -mcpu=arm920t, as tools/arm-check builds
+# it) runs under qemu-arm with bench/arm/frame_counter.c, a TCG plugin that
+# counts executed instructions and notes the count at each FlipBuffers. For
+# each scene it prints the mean over a window of displayed frames and the
+# worst 100-frame window inside it. With --x86 the host build's game-headless
+# is counted the same way under qemu-x86_64, as a second column.
+#
+#   bench/arm-frames.sh [--x86] [--arm-build DIR] [--host-build DIR] [SCENE...]
+#
+# Scenes: typical (bench/typical-level/, bench/typical-level.txt, frames
+# 200..1200), pause (the pause menu over that level, the last 300 frames of
+# bench/pause-menu.txt), heavy (bench/scenes/monsters-heavy.map, frames
+# 2000..2800), grenadeers (255 of them, frames 2800..3200), crowds (every
+# creature kind at 128 and at 255 from bench/scenes/crowd.map.in, frames
+# 2800..3200, with the cost per creature at both sizes: equal when the
+# growth is linear). Default: all of them. Builds what is missing with
+# tools/arm-check --build-only.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+arm_build=$root/build-arm
+host_build=$root/build
+x86=0
+scenes=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --x86) x86=1 ;;
+    --arm-build) arm_build=$2; shift ;;
+    --host-build) host_build=$2; shift ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    *) scenes+=("$1") ;;
+  esac
+  shift
+done
+[ ${#scenes[@]} -gt 0 ] || scenes=(typical pause heavy grenadeers crowds)
+
+if [ ! -x "$arm_build/game-headless" ] || [ ! -x "$host_build/zv-levels" ]; then
+  "$root/tools/arm-check" --build-only --arm-build "$arm_build" --host-build "$host_build"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+plugin=$work/frame_counter.so
+cc -shared -fPIC -O2 -Wall -Wextra -fvisibility=hidden -o "$plugin" "$root/bench/arm/frame_counter.c"
+
+flip_symbol=_Z11FlipBuffersPKtb
+arm_game=$arm_build/game-headless
+arm_mark=0x$(arm-linux-gnueabi-nm "$arm_game" | awk -v s=$flip_symbol '$3 == s { print $1 }')
+host_game=$host_build/game-headless
+if [ $x86 = 1 ]; then
+  host_mark=$(nm "$host_game" | awk -v s=$flip_symbol '$3 == s { print $1 }')
+  # qemu-x86_64 7.2 loads a position-independent executable at this address;
+  # run() checks that every displayed frame was marked.
+  if readelf -h "$host_game" | grep -q 'DYN'; then
+    host_mark=$(printf '0x%x' $((0x4000000000 + 0x$host_mark)))
+  else
+    host_mark=0x$host_mark
+  fi
+fi
+
+# maps DIR SOURCE...: packs the .map files into DIR/maps.dat.
+maps() {
+  local dir=$1
+  shift
+  mkdir -p "$dir/src"
+  cp "$@" "$dir/src/"
+  "$host_build/zv-levels" pack "$dir/src" -o "$dir/maps.dat" > /dev/null
+}
+
+# run ARCH DIR SCRIPT SEED FRAMES: counts into DIR/counts.ARCH, state into
+# DIR/state.ARCH.json.
+run() {
+  local arch=$1 dir=$2 script=$3 seed=$4 frames=$5 emulator game mark
+  if [ "$arch" = arm ]; then
+    emulator=qemu-arm game=$arm_game mark=$arm_mark
+  else
+    emulator=qemu-x86_64 game=$host_game mark=$host_mark
+  fi
+  local limit=()
+  [ "$frames" = 0 ] || limit=(--frames "$frames")
+  rm -f "$dir/zentravok.cfg"
+  "$emulator" -plugin "$plugin,mark=$mark,out=$dir/counts.$arch" "$game" --dir "$dir" \
+    --input "$script" --seed "$seed" "${limit[@]}" --state "$dir/state.$arch.json"
+  local marks
+  marks=$(grep -c -v '^end' "$dir/counts.$arch")
+  if [ "$frames" != 0 ] && [ "$marks" != "$frames" ]; then
+    echo "$arch: $marks frames marked, $frames displayed: wrong mark address?" >&2
+    exit 1
+  fi
+}
+
+# window FILE FROM TO: "MEAN WORST" over displayed frames FROM+1..TO (TO 0:
+# the last frame; FROM negative: that many frames before TO).
+window() {
+  awk -v from="$2" -v to="$3" '
+    /^end/ { next }
+    { c[++n] = $1 }
+    END {
+      if (to == 0) to = n
+      if (from < 0) from = to + from
+      worst = 0
+      for (j = from; j + 100 <= to; j++) {
+        w = (c[j + 100] - c[j]) / 100
+        if (w > worst) worst = w
+      }
+      printf "%d %d\n", (c[to] - c[from]) / (to - from), worst
+    }' "$1"
+}
+
+monsters() { sed -n 's/.*"monsterCount": \([0-9]*\).*/\1/p' "$1"; }
+
+printf '%-28s %8s %11s %11s' scene monsters "ARM mean" "ARM worst"
+[ $x86 = 0 ] || printf ' %11s %11s' "x86 mean" "x86 worst"
+printf '\n'
+
+# scene NAME DIR SCRIPT SEED FRAMES FROM TO
+scene() {
+  local name=$1 dir=$2 script=$3 seed=$4 frames=$5 from=$6 to=$7 arch
+  local line
+  line=$(printf '%-28s' "$name")
+  for arch in arm $([ $x86 = 1 ] && echo x86); do
+    run "$arch" "$dir" "$script" "$seed" "$frames"
+    read -r mean worst < <(window "$dir/counts.$arch" "$from" "$to")
+    [ "$arch" = arm ] && line+=$(printf ' %8s' "$(monsters "$dir/state.arm.json")")
+    line+=$(printf ' %11d %11d' "$mean" "$worst")
+    eval "last_${arch}_mean=$mean"
+  done
+  echo "$line"
+}
+
+hold_fire=$work/hold-fire.txt
+printf '10\n4 START\n4\n4 START\n4\n100000 A\n' > "$hold_fire"
+idle=$work/idle.txt
+printf '10\n4 START\n4\n4 START\n4\n100000\n' > "$idle"
+
+crowd() {  # KIND CREATURES -> DIR with maps.dat
+  local dir=$work/crowd-$1-$2
+  mkdir -p "$dir"
+  sed "s/CREATURES/$2/; s/CREATURES/$2/; s/KIND/$1/" "$root/bench/scenes/crowd.map.in" \
+    > "$work/crowd-$1-$2.map"
+  maps "$dir" "$work/crowd-$1-$2.map"
+  echo "$dir"
+}
+
+kind_names=(chicken zombie soldier lemon-shark scorp beav wizard grim rocketeer berzerker biter
+            grenadeer l-bug eye joust ghost)
+
+for s in "${scenes[@]}"; do
+  case $s in
+    typical)
+      maps "$work/typical" "$root"/bench/typical-level/*.map
+      scene "typical level" "$work/typical" "$root/bench/typical-level.txt" 1 1200 200 1200
+      ;;
+    pause)
+      maps "$work/pause" "$root"/bench/typical-level/*.map
+      scene "pause menu" "$work/pause" "$root/bench/pause-menu.txt" 1 0 -300 0
+      ;;
+    heavy)
+      maps "$work/heavy" "$root/bench/scenes/monsters-heavy.map"
+      scene "heavy, 100+ monsters" "$work/heavy" "$hold_fire" 9 2800 2000 2800
+      ;;
+    grenadeers)
+      scene "255 grenadeers" "$(crowd 11 255)" "$idle" 5 3200 2800 3200
+      ;;
+    crowds)
+      base=$(crowd 11 0)
+      scene "no creatures" "$base" "$idle" 5 3200 2800 3200
+      empty=$last_arm_mean
+      for kind in $(seq 0 15); do
+        scene "${kind_names[$kind]} x128" "$(crowd "$kind" 128)" "$idle" 5 3200 2800 3200
+        m1=$(monsters "$work/crowd-$kind-128/state.arm.json") i1=$last_arm_mean
+        scene "${kind_names[$kind]} x255" "$(crowd "$kind" 255)" "$idle" 5 3200 2800 3200
+        m2=$(monsters "$work/crowd-$kind-255/state.arm.json") i2=$last_arm_mean
+        printf '%-28s ARM per creature: %d at %d, %d at %d\n' "" \
+          $(((i1 - empty) / (m1 > 0 ? m1 : 1))) "$m1" $(((i2 - empty) / (m2 > 0 ? m2 : 1))) "$m2"
+      done
+      ;;
+    *)
+      echo "unknown scene $s" >&2
+      exit 2
+      ;;
+  esac
+done

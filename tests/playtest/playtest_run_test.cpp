@@ -1,0 +1,128 @@
+// Runs zv-playtest on small crafted maps and reads its CSV report.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/world/levels_file.h"
+#include "headless/temp_dir.h"
+#include "support/headless_run.h"
+
+namespace {
+
+const std::string kPlaytest = std::string(ZV_BINARY_DIR) + "/zv-playtest";
+
+// A walled hall with a few pillars and a wall across the middle with two
+// gaps, so the way to some disks bends.
+std::unique_ptr<MapRecord> HallMap(std::vector<uint8_t> ids, uint8_t starting, uint8_t minimum) {
+  auto map = std::make_unique<MapRecord>();
+  for (int c = 0; c < kMapColumns; ++c) {
+    for (int r = 0; r < kMapRows; ++r) {
+      const bool border = c == 0 || r == 0 || c == kMapColumns - 1 || r == kMapRows - 1;
+      const bool middle = r == 14 && c != 5 && c != 30;
+      const bool pillar = c % 8 == 4 && r % 6 == 4;
+      map->tiles[TileIndex(c, r)] = border || middle || pillar ? 1 : 0;
+    }
+  }
+  map->creatureCount = static_cast<uint8_t>(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) map->creatureIds[i] = ids[i];
+  map->startingCreatures = starting;
+  map->minimumCreatures = minimum;
+  return map;
+}
+
+struct Row {
+  int level, map, runs, clears;
+  double medianClear;  // -1 when there is no clear
+  std::string idleDeath;
+};
+
+std::vector<Row> ReadCsv(const std::string& text) {
+  std::vector<Row> rows;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    std::string field;
+    while (std::getline(fields, field, ',')) f.push_back(field);
+    if (f.size() < 11) continue;
+    rows.push_back({std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]),
+                    f[5] == "-" ? -1.0 : std::stod(f[5]), f[8]});
+  }
+  return rows;
+}
+
+ProgramRun Playtest(const TempDir& dir, const std::vector<std::string>& options) {
+  std::vector<std::string> arguments{dir.File("maps.dat")};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return RunProgram(kPlaytest, arguments);
+}
+
+TEST(Playtest, ClearsALevelWithoutMonstersWithinABound) {
+  TempDir dir;
+  MapList maps;
+  maps.push_back(HallMap({}, 0, 0));
+  ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
+  const ProgramRun run = Playtest(dir, {"--seeds", "3", "--seconds", "60", "--csv",
+                                        dir.File("report.csv"), "--plot", dir.File("plot.png")});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<Row> rows = ReadCsv(ReadWholeFile(dir.File("report.csv")));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].runs, 3);
+  EXPECT_EQ(rows[0].clears, 3);
+  // Six disks on a walled 38 x 27 hall: every run takes five within its minute.
+  EXPECT_GT(rows[0].medianClear, 0.0);
+  EXPECT_LT(rows[0].medianClear, 60.0);
+  // Nothing can hurt a ship that does nothing here.
+  EXPECT_EQ(rows[0].idleDeath, "-");
+  EXPECT_FALSE(ReadWholeFile(dir.File("plot.png")).empty());
+}
+
+TEST(Playtest, SameSeedsGiveTheSameReport) {
+  TempDir dir;
+  MapList maps;
+  maps.push_back(HallMap({2, 5}, 8, 6));  // soldiers and beavs
+  maps.push_back(HallMap({3}, 12, 8));    // lemon sharks
+  ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
+  // Levels 2 and 3 play maps 2 and 1: the level index, not the map, sets the rules.
+  const std::vector<std::string> common{"--levels", "2-3", "--seeds", "2", "--seconds", "30"};
+  std::vector<std::string> twoJobs = common, oneJob = common;
+  twoJobs.insert(twoJobs.end(), {"--jobs", "2", "--csv", dir.File("two.csv")});
+  oneJob.insert(oneJob.end(), {"--jobs", "1", "--csv", dir.File("one.csv")});
+  ASSERT_EQ(Playtest(dir, twoJobs).status, 0);
+  ASSERT_EQ(Playtest(dir, oneJob).status, 0);
+  const std::string two = ReadWholeFile(dir.File("two.csv"));
+  EXPECT_EQ(two, ReadWholeFile(dir.File("one.csv")));
+  const std::vector<Row> rows = ReadCsv(two);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].level, 2);
+  EXPECT_EQ(rows[0].map, 2);
+  EXPECT_EQ(rows[1].map, 1);
+  EXPECT_NE(rows[0].idleDeath, "-") << two;  // lemon sharks find a ship standing still
+
+  // A level's row does not depend on the other levels in the report.
+  ASSERT_EQ(Playtest(dir, {"--levels", "3", "--seeds", "2", "--seconds", "30", "--csv",
+                           dir.File("three.csv")})
+                .status,
+            0);
+  const std::string three = ReadWholeFile(dir.File("three.csv"));
+  EXPECT_EQ(three.substr(three.find('\n') + 1), two.substr(two.rfind('\n', two.size() - 2) + 1));
+}
+
+TEST(Playtest, RefusesBadArguments) {
+  TempDir dir;
+  MapList maps;
+  maps.push_back(HallMap({}, 0, 0));
+  ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--levels", "3-2"}, {"--seeds", "0"}, {"--jobs"}, {"--frobnicate"}}) {
+    EXPECT_EQ(Playtest(dir, bad).status, 2) << bad[0];
+  }
+  EXPECT_EQ(RunProgram(kPlaytest, {dir.File("missing.dat")}).status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "tools/playtest/playtest_run.h"
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/player/player.h"
+#include "game/shell/game_main.h"
+#include "game/shell/game_state.h"
+#include "game/shell/menu.h"
+#include "game/world/game_object.h"
+#include "game/world/level_manager.h"
+#include "game/world/object_manager.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/headless_run.h"
+#include "platform/input.h"
+#include "tools/playtest/autopilot.h"
+
+namespace {
+
+// Polls of the title screen: START's release opens the title menu, and the
+// release of a second START chooses NEW GAME at the level set beforehand.
+constexpr uint32_t kFirstStart = 10;
+constexpr uint32_t kSecondStart = 14;
+// A level that has not started after this many polls never will.
+constexpr uint32_t kStartPollLimit = 5000;
+
+class CPlaytestWorker {
+ public:
+  CPlaytestWorker(const PlaytestJob& job, int resultFd) : job(job), resultFd(resultFd) {}
+
+  static void Poll(void* context) { static_cast<CPlaytestWorker*>(context)->OnPoll(); }
+
+ private:
+  void OnPoll();
+  [[noreturn]] void Finish(PlaytestEnd end);
+  void Hold(const std::vector<int>& buttons);
+
+  PlaytestJob job;
+  int resultFd;
+  CAutopilot pilot;
+  uint32_t polls = 0;
+  bool playing = false;
+  int32_t lastLives = 0;
+  PlaytestOutcome outcome;
+};
+
+void CPlaytestWorker::Hold(const std::vector<int>& buttons) {
+  headless::ReleaseAllButtons();
+  for (int bit : buttons) headless::SetButton(bit, true);
+}
+
+void CPlaytestWorker::Finish(PlaytestEnd end) {
+  outcome.end = end;
+  outcome.frames = CGameState::Instance()->frameCount;
+  if (const CPlayer* player = FindPlayer(1)) {
+    outcome.score = player->score;
+    outcome.disks = static_cast<int32_t>(player->disks);
+  }
+  const bool written = write(resultFd, &outcome, sizeof outcome) == sizeof outcome;
+  _exit(written ? 0 : 3);
+}
+
+void CPlaytestWorker::OnPoll() {
+  ++polls;
+  if (!playing) {
+    const bool start = (polls > kFirstStart && polls <= kFirstStart + 2) ||
+                       (polls > kSecondStart && polls <= kSecondStart + 2);
+    Hold(start ? std::vector<int>{kButtonStart} : std::vector<int>{});
+    if (CLevelManager::Instance()->level == job.level && FindPlayer(1) != nullptr) {
+      playing = true;
+      lastLives = FindPlayer(1)->lives;
+    } else if (polls > kStartPollLimit) {
+      Finish(PlaytestEnd::kFailed);
+    }
+    if (!playing) return;
+  }
+
+  const CGameState* state = CGameState::Instance();
+  const CPlayer* player = FindPlayer(1);
+  for (const CGameObject* object : CObjectManager::Instance()->Objects()) {
+    if (object != nullptr && !object->dead && object->kind >= 0 && object->kind < 16) {
+      outcome.kindsMet |= 1u << object->kind;
+    }
+  }
+  if (player != nullptr) {
+    if (player->lives < lastLives) outcome.livesLost += lastLives - player->lives;
+    lastLives = player->lives;
+  }
+  if (state->gameOver) {
+    // The object manager takes the last life away when it leaves the list.
+    if (lastLives > 0) outcome.livesLost += lastLives;
+    Finish(job.idle ? PlaytestEnd::kDied : PlaytestEnd::kGameOver);
+  }
+  if (job.idle && outcome.livesLost > 0) Finish(PlaytestEnd::kDied);
+  if (player != nullptr && player->disks >= 5) Finish(PlaytestEnd::kCleared);
+  if (state->frameCount >= job.maxFrames) Finish(PlaytestEnd::kTimeUp);
+  Hold(job.idle ? std::vector<int>{} : pilot.Decide());
+}
+
+struct Running {
+  pid_t pid;
+  int fd;
+  std::size_t job;
+};
+
+// The worker starts afresh from the program file, so that what the tool did
+// before (how many jobs it planned, what it allocated) cannot shape the
+// worker's memory, and a level's runs are the same whichever other levels
+// are in the report.
+[[noreturn]] void StartWorker(const PlaytestJob& job, int resultFd, const std::string& dir) {
+  std::vector<std::string> words{"zv-playtest",
+                                 kWorkerFlag,
+                                 std::to_string(job.level),
+                                 std::to_string(job.seed),
+                                 job.idle ? "1" : "0",
+                                 std::to_string(job.maxFrames),
+                                 std::to_string(resultFd),
+                                 dir};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  _exit(3);
+}
+
+}  // namespace
+
+[[noreturn]] void PlayPlaytestJob(const PlaytestJob& job, int resultFd, const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) _exit(3);
+  headless::RunOptions options;
+  options.seed = job.seed;
+  std::string error;
+  if (!headless::BeginRun(options, nullptr, &error)) _exit(3);
+  CMenu::Instance()->chosenLevel = job.level;
+  CPlaytestWorker worker(job, resultFd);
+  headless::SetInputSource(&CPlaytestWorker::Poll, &worker);
+  GameMain();
+  _exit(3);  // the game ended without the run reporting
+}
+
+std::vector<PlaytestOutcome> RunPlaytestJobs(const std::vector<PlaytestJob>& jobs, int workers,
+                                             const std::string& dir) {
+  std::vector<PlaytestOutcome> outcomes(jobs.size());
+  std::vector<Running> running;
+  std::size_t next = 0;
+  if (workers < 1) workers = 1;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  while (next < jobs.size() || !running.empty()) {
+    while (next < jobs.size() && running.size() < static_cast<std::size_t>(workers)) {
+      int fds[2];
+      if (pipe(fds) != 0) break;
+      // Only this worker's end goes on into the worker; the tool keeps its own.
+      fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        StartWorker(jobs[next], fds[1], dir);
+      }
+      close(fds[1]);
+      if (pid < 0) {
+        close(fds[0]);
+        break;
+      }
+      running.push_back({pid, fds[0], next++});
+    }
+    if (running.empty()) break;  // no process could be started
+    int status = 0;
+    const pid_t done = waitpid(-1, &status, 0);
+    if (done < 0) break;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+      if (running[i].pid != done) continue;
+      PlaytestOutcome outcome;
+      if (read(running[i].fd, &outcome, sizeof outcome) == sizeof outcome) {
+        outcomes[running[i].job] = outcome;
+      }
+      close(running[i].fd);
+      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  return outcomes;
+}

@@ -1,0 +1,46 @@
+// One playtest run is one level of a levels file played from its start, in a
+// process of its own: the game keeps its world in singletons, so every run
+// gets a fresh process forked from the tool, and two or more run side by side.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlaytestJob {
+  int level = 0;           // level index, counted from 0 (plays map level mod N)
+  uint32_t seed = 1;       // what the game's one srand() gets
+  bool idle = false;       // a ship that never touches a button: stops at its first death
+  uint32_t maxFrames = 0;  // displayed frames of the level before the run is cut off
+};
+
+enum class PlaytestEnd : int32_t {
+  kCleared = 0,   // the ship carried five disks
+  kGameOver = 1,  // all lives lost
+  kTimeUp = 2,    // the run reached its bound
+  kDied = 3,      // an idle ship's first death
+  kFailed = 4,    // the process did not report (crashed, or the level never started)
+};
+
+// Fixed layout: a worker writes it whole through a pipe.
+struct PlaytestOutcome {
+  PlaytestEnd end = PlaytestEnd::kFailed;
+  uint32_t frames = 0;  // displayed frames of the level when the run ended
+  int32_t livesLost = 0;
+  int32_t score = 0;
+  uint32_t kindsMet = 0;  // bit k: a monster of kind k (0..15) was in the arena
+  int32_t disks = 0;
+};
+
+// The hidden command line of a worker process: zv-playtest --worker LEVEL
+// SEED IDLE MAX_FRAMES RESULT_FD DIR.
+constexpr const char* kWorkerFlag = "--worker";
+
+// Plays one job in this process and ends it: the outcome goes to `resultFd`.
+[[noreturn]] void PlayPlaytestJob(const PlaytestJob& job, int resultFd, const std::string& dir);
+
+// Plays every job, `workers` processes at a time, in the directory `dir`
+// (which holds the maps.dat to play). The outcomes are in the jobs' order,
+// whatever order the workers finish in.
+std::vector<PlaytestOutcome> RunPlaytestJobs(const std::vector<PlaytestJob>& jobs, int workers,
+                                             const std::string& dir);

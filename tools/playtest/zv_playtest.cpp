@@ -1,0 +1,174 @@
+// zv-playtest: plays every level of a levels file with the built-in
+// autopilot, and with a ship that does nothing, over a number of seeds, and
+// reports how each level went.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/levels/maps_check.h"
+#include "tools/playtest/playtest_report.h"
+#include "tools/playtest/playtest_run.h"
+
+namespace {
+
+constexpr int kDefaultSeeds = 10;
+constexpr int kDefaultSeconds = 180;
+
+int Usage() {
+  std::cerr << "usage: zv-playtest MAPS.DAT [--levels A-B] [--seeds N] [--jobs N] [--seconds S]\n"
+               "                  [--csv FILE] [--plot FILE.png] [--no-baseline]\n"
+               "  --levels A-B   levels to play, counted from 1 (default: one per map)\n"
+               "  --seeds N      runs per level, with seeds 1..N (default 10)\n"
+               "  --jobs N       processes playing side by side (default 2)\n"
+               "  --seconds S    game seconds after which a run is cut off (default 180)\n"
+               "  --no-baseline  leave out the runs of a ship that does nothing\n";
+  return 2;
+}
+
+bool ParseInt(const char* text, int low, int high, int* out) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < low || value > high) return false;
+  *out = static_cast<int>(value);
+  return true;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 8 && std::strcmp(argv[1], kWorkerFlag) == 0) {
+    PlaytestJob job;
+    int idle = 0, fd = -1, frames = 0;
+    if (!ParseInt(argv[2], 0, 254, &job.level) || !ParseInt(argv[4], 0, 1, &idle) ||
+        !ParseInt(argv[5], 1, 1 << 30, &frames) || !ParseInt(argv[6], 0, 1 << 20, &fd)) {
+      return Usage();
+    }
+    int seed = 0;
+    if (!ParseInt(argv[3], 0, 1 << 30, &seed)) return Usage();
+    job.seed = static_cast<uint32_t>(seed);
+    job.idle = idle == 1;
+    job.maxFrames = static_cast<uint32_t>(frames);
+    PlayPlaytestJob(job, fd, argv[7]);
+  }
+  std::string mapsPath, csvPath, plotPath;
+  int firstLevel = 0, lastLevel = 0, seeds = kDefaultSeeds, jobs = 2, seconds = kDefaultSeconds;
+  bool baseline = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--levels" && hasValue) {
+      const std::string range = argv[++i];
+      const std::size_t dash = range.find('-');
+      const std::string a = range.substr(0, dash);
+      const std::string b = dash == std::string::npos ? a : range.substr(dash + 1);
+      if (!ParseInt(a.c_str(), 1, 255, &firstLevel) || !ParseInt(b.c_str(), 1, 255, &lastLevel) ||
+          lastLevel < firstLevel) {
+        return Usage();
+      }
+    } else if (arg == "--seeds" && hasValue) {
+      if (!ParseInt(argv[++i], 1, 1000, &seeds)) return Usage();
+    } else if (arg == "--jobs" && hasValue) {
+      if (!ParseInt(argv[++i], 1, 64, &jobs)) return Usage();
+    } else if (arg == "--seconds" && hasValue) {
+      if (!ParseInt(argv[++i], 1, 3600, &seconds)) return Usage();
+    } else if (arg == "--csv" && hasValue) {
+      csvPath = argv[++i];
+    } else if (arg == "--plot" && hasValue) {
+      plotPath = argv[++i];
+    } else if (arg == "--no-baseline") {
+      baseline = false;
+    } else if (arg.empty() || arg[0] == '-' || !mapsPath.empty()) {
+      return Usage();
+    } else {
+      mapsPath = arg;
+    }
+  }
+  if (mapsPath.empty()) return Usage();
+
+  std::ifstream file(mapsPath, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+  if (!file && !file.eof()) {
+    std::cerr << "zv-playtest: cannot read " << mapsPath << "\n";
+    return 1;
+  }
+  const int mapCount = static_cast<int>(DecodeMapsData(bytes).size());
+  if (mapCount == 0) {
+    std::cerr << "zv-playtest: " << mapsPath << " holds no maps\n";
+    return 1;
+  }
+  if (firstLevel == 0) {
+    firstLevel = 1;
+    lastLevel = mapCount;
+  }
+
+  // The game reads "maps.dat" from its working directory: every run plays in
+  // a private directory holding a copy, beside no settings file.
+  char dir[] = "/tmp/zv-playtest-XXXXXX";
+  if (mkdtemp(dir) == nullptr) {
+    std::cerr << "zv-playtest: cannot make a working directory\n";
+    return 1;
+  }
+  const std::string copy = std::string(dir) + "/maps.dat";
+  const bool copied = WriteText(copy, std::string(bytes.begin(), bytes.end()));
+
+  const uint32_t maxFrames = static_cast<uint32_t>(seconds / kSecondsPerFrame);
+  std::vector<PlaytestJob> all;
+  for (int level = firstLevel; level <= lastLevel; ++level) {
+    for (int pass = 0; pass < (baseline ? 2 : 1); ++pass) {
+      for (int seed = 1; seed <= seeds; ++seed) {
+        all.push_back({level - 1, static_cast<uint32_t>(seed), pass == 1, maxFrames});
+      }
+    }
+  }
+  std::vector<PlaytestOutcome> outcomes;
+  if (copied) outcomes = RunPlaytestJobs(all, jobs, dir);
+  std::remove(copy.c_str());
+  rmdir(dir);
+  if (!copied) {
+    std::cerr << "zv-playtest: cannot write " << copy << "\n";
+    return 1;
+  }
+
+  std::vector<LevelSummary> levels;
+  std::size_t at = 0;
+  for (int level = firstLevel; level <= lastLevel; ++level) {
+    std::vector<PlaytestOutcome> played(outcomes.begin() + at, outcomes.begin() + at + seeds);
+    at += seeds;
+    std::vector<PlaytestOutcome> idle;
+    if (baseline) {
+      idle.assign(outcomes.begin() + at, outcomes.begin() + at + seeds);
+      at += seeds;
+    }
+    levels.push_back(SummariseLevel(level, (level - 1) % mapCount + 1, played, idle));
+  }
+  std::cout << FormatTable(levels, seconds);
+  int status = 0;
+  if (!csvPath.empty() && !WriteText(csvPath, FormatCsv(levels))) {
+    std::cerr << "zv-playtest: cannot write " << csvPath << "\n";
+    status = 1;
+  }
+  if (!plotPath.empty() && !WritePlot(plotPath, levels, seconds)) {
+    std::cerr << "zv-playtest: cannot write " << plotPath << "\n";
+    status = 1;
+  }
+  for (const LevelSummary& s : levels) {
+    if (s.failed > 0) status = 1;
+  }
+  return status;
+}
