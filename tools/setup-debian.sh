@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test Zentravok.
 # Only packages that are missing are installed; needs root or sudo for that.
-# clang and its runtime build the fuzz targets (tools/fuzz); GNU time measures
-# the soak's peak memory (tools/soak).
 #
-#   tools/setup-debian.sh [--console]
+#   tools/setup-debian.sh [--console] [--fuzz]
 #
 # --console (or ZV_CONSOLE_CHECK=1) adds the ARM cross toolchain and qemu-user
 # that tools/arm-check needs to build the console configuration and run it
-# under emulation.
+# under emulation. --fuzz adds clang and its runtime, which build the fuzz
+# targets (tools/fuzz), and GNU time, which measures the soak's peak memory
+# (tools/soak); a player who only runs the game needs neither.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
-          clang-14 libclang-rt-14-dev time)
+          libgtest-dev libgmock-dev libbenchmark-dev)
 console=${ZV_CONSOLE_CHECK:-0}
+fuzz=0
 for argument in "$@"; do
   case $argument in
     --console) console=1 ;;
-    *) echo "setup-debian.sh: unknown argument $argument (only --console)" >&2; exit 2 ;;
+    --fuzz) fuzz=1 ;;
+    *) echo "setup-debian.sh: unknown argument $argument (--console, --fuzz)" >&2; exit 2 ;;
   esac
 done
 if [ "$console" = 1 ]; then
   packages+=(g++-arm-linux-gnueabi qemu-user ccache)
+fi
+if [ "$fuzz" = 1 ]; then
+  packages+=(clang-14 libclang-rt-14-dev time)
 fi
 missing=()
 for p in "${packages[@]}"; do
