@@ -29,6 +29,8 @@ int Usage() {
                "  --seeds N      runs per level, with seeds 1..N (default 10)\n"
                "  --jobs N       processes playing side by side (default 2)\n"
                "  --seconds S    game seconds after which a run is cut off (default 180)\n"
+               "  --csv FILE     write the table as CSV to FILE\n"
+               "  --plot FILE    draw clear rate and time to clear per level into a PNG\n"
                "  --no-baseline  leave out the runs of a ship that does nothing\n";
   return 2;
 }
