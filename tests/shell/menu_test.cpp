@@ -16,6 +16,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "support/sounds_played.h"
 
 namespace {
 
@@ -67,17 +68,7 @@ class MenuTest : public ::testing::Test {
     return Frame(mode);
   }
 
-  // Sound ids of the voices started since the last call, in the order they
-  // were started: free voices are taken from the last one down.
-  std::vector<int> SoundsPlayed() {
-    std::vector<int> ids;
-    for (int i = CMixer::kVoiceCount - 1; i >= 0; --i) {
-      Voice& voice = mixer->voices[i];
-      if (voice.active) ids.push_back(voice.soundId);
-      voice.active = 0;
-    }
-    return ids;
-  }
+  std::vector<int> SoundsPlayed() { return TakeSoundsPlayed(*mixer); }
 
   // The first frame of a menu opened with these buttons already held.
   int OpenWith(int mode, std::initializer_list<int> held) {

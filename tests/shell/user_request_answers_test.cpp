@@ -10,6 +10,7 @@
 #include "game/audio/mixer.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
+#include "support/sounds_played.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ class UserRequestAnswers : public ::testing::Test {
     menu->ResetPulse();
   }
 
-  std::vector<int> SoundsPlayed() {
-    std::vector<int> ids;
-    for (int i = CMixer::kVoiceCount - 1; i >= 0; --i) {
-      Voice& voice = mixer->voices[i];
-      if (voice.active) ids.push_back(voice.soundId);
-      voice.active = 0;
-    }
-    return ids;
-  }
+  std::vector<int> SoundsPlayed() { return TakeSoundsPlayed(*mixer); }
 
   CGameState* state = nullptr;
   CMenu* menu = nullptr;
