@@ -1,6 +1,7 @@
 // One playtest run is one level of a levels file played from its start, in a
 // process of its own: the game keeps its world in singletons, so every run
-// gets a fresh process forked from the tool, and two or more run side by side.
+// gets a fresh process (the tool's own program, started again), and two or
+// more run side by side.
 #pragma once
 
 #include <cstdint>
