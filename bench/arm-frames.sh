@@ -28,12 +28,17 @@ while [ $# -gt 0 ]; do
     --x86) x86=1 ;;
     --arm-build) arm_build=$2; shift ;;
     --host-build) host_build=$2; shift ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     *) scenes+=("$1") ;;
   esac
   shift
 done
-[ ${#scenes[@]} -gt 0 ] || scenes=(typical pause heavy grenadeers crowds)
+all_scenes=(typical pause heavy grenadeers crowds)
+[ ${#scenes[@]} -gt 0 ] || scenes=("${all_scenes[@]}")
+# A misspelt scene is said before the others have run for minutes.
+for s in "${scenes[@]}"; do
+  [[ " ${all_scenes[*]} " == *" $s "* ]] || { echo "unknown scene $s (${all_scenes[*]})" >&2; exit 2; }
+done
 
 if [ ! -x "$arm_build/game-headless" ] || [ ! -x "$host_build/zv-levels" ]; then
   "$root/tools/arm-check" --build-only --arm-build "$arm_build" --host-build "$host_build"
@@ -174,10 +179,6 @@ for s in "${scenes[@]}"; do
         printf '%-28s ARM per creature: %d at %d, %d at %d\n' "" \
           $(((i1 - empty) / (m1 > 0 ? m1 : 1))) "$m1" $(((i2 - empty) / (m2 > 0 ? m2 : 1))) "$m2"
       done
-      ;;
-    *)
-      echo "unknown scene $s" >&2
-      exit 2
       ;;
   esac
 done
