@@ -129,12 +129,9 @@ int CObjectManager::CollectCell(int column, int row, CObjectSet* result, bool cl
 int CObjectManager::CollectArea(int column, int row, int radius, CObjectSet* result,
                                 bool clearFirst) const {
   if (clearFirst) result->Clear();
-  const int firstColumn = column - radius < 0 ? 0 : column - radius;
-  const int lastColumn = column + radius > kColumns - 1 ? kColumns - 1 : column + radius;
-  const int firstRow = row - radius < 0 ? 0 : row - radius;
-  const int lastRow = row + radius > kRows - 1 ? kRows - 1 : row + radius;
-  for (int c = firstColumn; c <= lastColumn; ++c) {
-    for (int r = firstRow; r <= lastRow; ++r) CollectCell(c, r, result, false);
+  const Area area = ClampedArea(column, row, radius);
+  for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
+    for (int r = area.firstRow; r <= area.lastRow; ++r) CollectCell(c, r, result, false);
   }
   return static_cast<int>(result->Size());
 }

@@ -88,6 +88,18 @@ class CObjectManager {
   int32_t monsterCount = 0;
 
  private:
+  // The cells within `radius` of a cell, cut off at the grid's edges (areas
+  // do not wrap).
+  struct Area {
+    int firstColumn, lastColumn, firstRow, lastRow;
+  };
+  static Area ClampedArea(int column, int row, int radius) {
+    return {column - radius < 0 ? 0 : column - radius,
+            column + radius > kColumns - 1 ? kColumns - 1 : column + radius,
+            row - radius < 0 ? 0 : row - radius,
+            row + radius > kRows - 1 ? kRows - 1 : row + radius};
+  }
+
   CObjectManager();
   void Destroy(CGameObject* object);
   void Compact();
@@ -106,13 +118,10 @@ class CObjectManager {
 template <typename Accept>
 CGameObject* CObjectManager::FirstInArea(int column, int row, int radius, uint32_t kinds,
                                          Accept accept) const {
-  const int firstColumn = column - radius < 0 ? 0 : column - radius;
-  const int lastColumn = column + radius > kColumns - 1 ? kColumns - 1 : column + radius;
-  const int firstRow = row - radius < 0 ? 0 : row - radius;
-  const int lastRow = row + radius > kRows - 1 ? kRows - 1 : row + radius;
+  const Area area = ClampedArea(column, row, radius);
   CGameObject* first = nullptr;
-  for (int c = firstColumn; c <= lastColumn; ++c) {
-    for (int r = firstRow; r <= lastRow; ++r) {
+  for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
+    for (int r = area.firstRow; r <= area.lastRow; ++r) {
       if ((cellKinds[c][r] & kinds) == 0) continue;
       for (CGameObject* object : grid[c][r]) {
         // A cell is in set order: nothing after this one can come first.

@@ -2,6 +2,7 @@
 // window events pushed at given frames through SDL's own queue
 // (ZV_SMOKE_EVENTS), the state summary written at given frames, and the
 // window closed from a given frame on (ZV_SMOKE_FRAMES).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,7 +27,8 @@ struct DesktopRun {
 // Runs a desktop program in `dir` with an event script, closing its window
 // from frame `closeAt` on.
 DesktopRun RunDesktop(const std::string& program, const TempDir& dir, const std::string& events,
-                      int closeAt, const char* audioDriver = "dummy") {
+                      int closeAt, const char* audioDriver = "dummy",
+                      const std::vector<std::string>& arguments = {}) {
   const std::string script = dir.File("events.txt");
   std::ofstream(script) << events;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -37,7 +39,7 @@ DesktopRun RunDesktop(const std::string& program, const TempDir& dir, const std:
   const std::string here = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
   DesktopRun result;
-  result.run = RunProgram(kBuild + "/" + program, {});
+  result.run = RunProgram(kBuild + "/" + program, arguments);
   std::filesystem::current_path(here);
   std::istringstream lines(ReadWholeFile(dir.File("state.json")));
   for (std::string line; std::getline(lines, line);) result.states.push_back(line);
@@ -128,6 +130,21 @@ TEST(DesktopGame, WithoutMapsDatItSaysWhatItLookedFor) {
   EXPECT_EQ(std::count(run.run.errors.begin(), run.run.errors.end(), '\n'), 1) << run.run.errors;
   EXPECT_NE(run.run.errors.find("game: no " + dir.File("maps.dat")), std::string::npos)
       << run.run.errors;
+}
+
+TEST(DesktopGame, ALevelsFileThatIsNoFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe.dat");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.File("folder.dat"));
+  for (const std::string& path : {fifo, dir.File("folder.dat")}) {
+    SCOPED_TRACE(path);
+    // Nobody writes to the FIFO: a program that opened it to read would wait.
+    const DesktopRun run = RunDesktop("game", dir, "", 30, "dummy", {path});
+    EXPECT_EQ(run.run.status, 1);
+    EXPECT_NE(run.run.errors.find("game: cannot read " + path + ": "), std::string::npos)
+        << run.run.errors;
+  }
 }
 
 TEST(DesktopEditor, EscapeOpensTheMenuAndLeavesItWithoutChoosing) {

@@ -10,15 +10,17 @@
 #include "platform/backends/sdl/desktop_files.h"
 #include "platform/levels_path.h"
 #include "platform/program.h"
+#include "platform/safe_file.h"
 
 namespace {
 
 constexpr int kUsageStatus = 2;
 
 // The game plays what it reads at start; a file named but not there is a
-// mistake to report, not a reason to play the built-in arena.
+// mistake to report, not a reason to play the built-in arena. Opened as the
+// game reads it, so a FIFO or a folder is refused here instead of blocking.
 bool Readable(const char* path, std::string* reason) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
     *reason = std::strerror(errno);
     return false;
