@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/effects/effect_manager.h"
+#include "game/world/random.h"
 #include "platform/draw.h"
 
 CParticleSystem::CParticleSystem(bool implode, const uint16_t colours[4], int size)
@@ -23,10 +24,10 @@ void CParticleSystem::Emit(int x, int y) {
     p.implode = implode;
     p.x = x * 32;
     p.y = y * 32;
-    p.vx = rand() % 32;
-    p.vy = rand() % 32;
-    if (rand() & 1) p.vx = -p.vx;
-    if (rand() & 1) p.vy = -p.vy;
+    p.vx = Rand() % 32;
+    p.vy = Rand() % 32;
+    if (Rand() & 1) p.vx = -p.vx;
+    if (Rand() & 1) p.vy = -p.vy;
     p.red = (p.colour >> 11) << 5;
     p.green = p.colour & 0x7E0;
     p.blue = (p.colour & 0x1F) << 5;

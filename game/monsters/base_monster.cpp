@@ -8,6 +8,7 @@
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
+#include "game/world/random.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int FactionOf(int32_t kind) {
 }
 
 CBaseMonster::CBaseMonster() : levelManager(CLevelManager::Instance()) {
-  dir = static_cast<uint32_t>(rand() % 4);
+  dir = static_cast<uint32_t>(Rand() % 4);
   turnChance = 10;
   turnLock = 10;
   deathSound = 8;
@@ -48,7 +49,7 @@ void CBaseMonster::Update() {
   prevY = y;
 
   if (Think() == 0 && IsAligned()) {
-    const int r = rand() % turnChance;
+    const int r = Rand() % turnChance;
     if (r == 0 && turnLock == 0) Turn();
   }
   if (!StepForward()) {
@@ -135,7 +136,7 @@ CGameObject* CBaseMonster::ScanLine(int direction, int cells) {
 
 int CBaseMonster::RandomTurn() {
   if (!IsAligned()) return 0;
-  const int r = rand() % 2;
+  const int r = Rand() % 2;
   uint32_t candidate = r == 1 ? (dir + 1) % 4 : (dir + 3) % 4;
   const int column = x >> 6;
   const int row = y >> 6;

@@ -11,6 +11,7 @@
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
+#include "game/world/random.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ CMBerzerker::CMBerzerker() {
   if (level > 19) {
     hunting = 1;
   } else {
-    const int r = rand() % (20 - level);
+    const int r = Rand() % (20 - level);
     hunting = r == 0 ? 1 : 0;
   }
 }

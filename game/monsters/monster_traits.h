@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/monsters/base_monster.h"
+#include "game/world/random.h"
 
 struct MonsterTraits {
   int32_t kind;
@@ -33,6 +34,6 @@ inline void ConfigureMonster(CBaseMonster* m, const MonsterTraits& t, bool faces
   m->minReload = t.minReload;
   m->damage = t.damage;
   m->turnChance = t.turnChance;
-  m->dir = facesLeft ? 0 : static_cast<uint32_t>(rand() % 4);
+  m->dir = facesLeft ? 0 : static_cast<uint32_t>(Rand() % 4);
   for (int i = 0; i < 4; ++i) m->burstColours[i] = t.colours[i];
 }

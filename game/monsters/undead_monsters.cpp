@@ -9,6 +9,7 @@
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
+#include "game/world/random.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 
@@ -204,7 +205,7 @@ void CMGrim::Pull(uint32_t d, CGameObject* target) {
   if (target->dead || target->invulnerableTimer != 0) return;
   if (DirectionTo(target) != static_cast<int>(d) || cooldown != 0) return;
 
-  const int e = rand() % 16;
+  const int e = Rand() % 16;
   const uint16_t colour = static_cast<uint16_t>(e * 2048 + e * 64 + e);
   const int gx = x >> 3;
   const int gy = y >> 3;

@@ -6,6 +6,7 @@
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
+#include "game/world/random.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr DiskLook kDiskLooks[4] = {
 }  // namespace
 
 int32_t ChooseDiskKind(int32_t level) {
-  const int r = std::rand() % 50;
+  const int r = Rand() % 50;
   if (r <= 9 && level > 3) return 1;
   if (r <= 18 && level > 6) return 2;
   if (r <= 25 && level > 9) return 3;
@@ -34,7 +35,7 @@ int32_t ChooseDiskKind(int32_t level) {
 CBaseSpar::CBaseSpar() {
   kind = kKindDisk;
   diskKind = -1;
-  frame = static_cast<uint32_t>(std::rand() % 3);
+  frame = static_cast<uint32_t>(Rand() % 3);
   animationTick = 0;
 }
 

@@ -20,7 +20,7 @@ class CBaseSpar : public CGameObject {
   int32_t animationTick = 0;
 };
 
-// One rand() draw: the disk kind for a level index (0 plain, 1 speed,
+// One Rand() draw: the disk kind for a level index (0 plain, 1 speed,
 // 2 fire rate, 3 invulnerability).
 int32_t ChooseDiskKind(int32_t level);
 // Applies a disk to the creature that touched it.

@@ -13,6 +13,7 @@
 #include "game/shell/user_request_answers.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
+#include "game/world/random.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/hardware.h"
@@ -189,7 +190,7 @@ int GameMain() {
   BuildGrenadeTable();
   BuildLocatorTable();
   graphics->CacheWallImages();
-  std::srand(WallClockSeconds());
+  SeedRand(WallClockSeconds());
   graphics->SetFramePeriod(130);
   const bool quit = RunTitleScreen();
   levels->LoadMaps();

@@ -21,6 +21,7 @@
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
+#include "game/world/random.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/hardware.h"
@@ -140,7 +141,7 @@ void RunStepAction(int step) {
       PlaceCreature(kKindDummy, 2304, 1600);
       break;
     case 6: {
-      const int r = rand() % 10;
+      const int r = Rand() % 10;
       int id = 11;  // grenadeer
       if (r == 7) {
         id = 8;  // rocketeer

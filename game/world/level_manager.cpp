@@ -14,6 +14,7 @@
 #include "game/shell/game_state.h"
 #include "game/world/kinds.h"
 #include "game/world/object_manager.h"
+#include "game/world/random.h"
 #include "platform/graphics.h"
 #include "platform/levels_path.h"
 
@@ -118,8 +119,8 @@ bool CLevelManager::IsFreeToward(int column, int row, uint32_t direction) const 
 
 bool CLevelManager::RandomFreeCell(int* column, int* row) const {
   for (int draws = 1;; ++draws) {
-    const int c = rand() % kColumns;
-    const int r = rand() % kRows;
+    const int c = Rand() % kColumns;
+    const int r = Rand() % kRows;
     if (cells[c * kRows + r] == 0) {
       *column = c;
       *row = r;
@@ -197,7 +198,7 @@ CGameObject* CLevelManager::CreateCreature(int id) {
 
 CGameObject* CLevelManager::CreateRandomCreature() {
   if (currentMap == nullptr || currentMap->creatureCount == 0) return nullptr;
-  return CreateCreature(currentMap->creatureIds[rand() % currentMap->UsedCreatureCount()]);
+  return CreateCreature(currentMap->creatureIds[Rand() % currentMap->UsedCreatureCount()]);
 }
 
 void CLevelManager::StartLevel() {
@@ -252,7 +253,7 @@ void CLevelManager::SpawnStep(int32_t monsterCount) {
     if (f % static_cast<uint32_t>(WaveInterval()) == 0 && monsterCount < minimum) {
       spawnedInWave = 0;
       const int32_t d = minimum - monsterCount;
-      const int32_t r = rand() % d;
+      const int32_t r = Rand() % d;
       waveTarget = d / 2 + r / 2;
     }
   } else if (f % (firstWaveDone ? 300u : 40u) == 0) {

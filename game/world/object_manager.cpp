@@ -10,6 +10,7 @@
 #include "game/world/game_object.h"
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
+#include "game/world/random.h"
 
 namespace {
 
@@ -188,8 +189,8 @@ bool CObjectManager::PlaceNear(int column, int row, int radius, CGameObject* obj
   if (radius > kMaxNearRadius) radius = kMaxNearRadius;
   for (int attempts = 0; attempts < kNearAttemptsBeforeScan;) {
     for (int i = 0; i < 4; ++i, ++attempts) {
-      const int32_t x = (column + (rand() % (2 * radius)) - radius) * 64;
-      const int32_t y = (row + (rand() % (2 * radius)) - radius) * 64;
+      const int32_t x = (column + (Rand() % (2 * radius)) - radius) * 64;
+      const int32_t y = (row + (Rand() % (2 * radius)) - radius) * 64;
       object->x = object->prevX = x;
       object->y = object->prevY = y;
       object->WrapOrClamp();

@@ -6,6 +6,7 @@
 
 #include "game/effects/effect_manager.h"
 #include "game/shell/game_state.h"
+#include "game/world/random.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -24,19 +25,19 @@ TEST(ParticleSystemTest, SizesGiveCountsAndLifetimes) {
 }
 
 TEST(ParticleSystemTest, EmitDrawsFourRandomsPerParticleAndCyclesTheColours) {
-  srand(77);
+  SeedRand(77);
   int expected[16][2];
   for (auto& v : expected) {
-    v[0] = rand() % 32;
-    v[1] = rand() % 32;
-    if (rand() % 2) v[0] = -v[0];
-    if (rand() % 2) v[1] = -v[1];
+    v[0] = Rand() % 32;
+    v[1] = Rand() % 32;
+    if (Rand() % 2) v[0] = -v[0];
+    if (Rand() % 2) v[1] = -v[1];
   }
-  const int afterDraws = rand();
-  srand(77);
+  const int afterDraws = Rand();
+  SeedRand(77);
   CParticleSystem burst(false, kColours, 1);
   burst.Emit(50, 60);
-  EXPECT_EQ(rand(), afterDraws);
+  EXPECT_EQ(Rand(), afterDraws);
   for (int i = 0; i < 16; ++i) {
     const Particle& p = burst.ParticleAt(i);
     EXPECT_EQ(p.x, 50 * 32);
@@ -55,7 +56,7 @@ TEST(ParticleSystemTest, EmitDrawsFourRandomsPerParticleAndCyclesTheColours) {
 }
 
 TEST(ParticleSystemTest, ASizeOneBurstMovesThirtyOneTimesAndFinishesAtThirtyTwo) {
-  srand(1);
+  SeedRand(1);
   CParticleSystem burst(false, kColours, 1);
   burst.Emit(160, 100);
   const Particle start = burst.ParticleAt(3);
@@ -79,7 +80,7 @@ TEST(ParticleSystemTest, DelayHoldsTheBurstBack) {
 }
 
 TEST(ParticleSystemTest, AnImplodingBurstEndsOnItsPoint) {
-  srand(123);
+  SeedRand(123);
   CParticleSystem burst(true, kColours, 2);
   burst.Emit(160, 120);
   for (int i = 0; i < 63; ++i) burst.Update();
@@ -105,7 +106,7 @@ TEST(ParticleSystemTest, FadeFollowsTheAge) {
   const Case cases[] = {{false, 0, true},  {false, 14, false}, {true, 0, false},
                        {true, 15, true}, {true, 16, true}};
   for (const Case& c : cases) {
-    srand(5);
+    SeedRand(5);
     CParticleSystem burst(c.implode, white, 0);
     burst.Emit(100, 100);
     for (int i = 0; i < c.updates; ++i) burst.Update();

@@ -8,6 +8,7 @@
 #include "game/monsters/shooting_monsters.h"
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
+#include "game/world/random.h"
 #include "support/arena_fixture.h"
 
 namespace {
@@ -175,15 +176,15 @@ TEST_F(MeleeMonstersTest, BerzerkerHuntsMoreOftenTheHigherTheLevel) {
   for (int32_t level : {0, 7, 19, 20, 40}) {
     levels->level = level;
     for (unsigned seed = 1; seed <= 40; ++seed) {
-      srand(seed);
-      rand();
-      rand();  // the two facing draws
-      const bool expected = level > 19 || rand() % (20 - level) == 0;
-      const int next = rand();
-      srand(seed);
+      SeedRand(seed);
+      Rand();
+      Rand();  // the two facing draws
+      const bool expected = level > 19 || Rand() % (20 - level) == 0;
+      const int next = Rand();
+      SeedRand(seed);
       CMBerzerker berzerker;
       EXPECT_EQ(berzerker.hunting, expected ? 1 : 0) << level << " " << seed;
-      EXPECT_EQ(rand(), next) << "draws at level " << level;
+      EXPECT_EQ(Rand(), next) << "draws at level " << level;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "game/player/bullets.h"
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
+#include "game/world/random.h"
 #include "support/arena_fixture.h"
 
 namespace {
@@ -34,11 +35,11 @@ class CTestMonster : public CBaseMonster {
   CGameObject* lastVictim = nullptr;
 };
 
-// The next value of rand() without consuming it from the caller's view.
+// The next value of Rand() without consuming it from the caller's view.
 int PeekRand(unsigned seed, int skip) {
-  srand(seed);
-  for (int i = 0; i < skip; ++i) rand();
-  return rand();
+  SeedRand(seed);
+  for (int i = 0; i < skip; ++i) Rand();
+  return Rand();
 }
 
 class MonsterBaseTest : public ArenaTest {};
@@ -118,7 +119,7 @@ TEST_F(MonsterBaseTest, RandomTurnTakesTheDrawnSideThenTheOtherOne) {
     if (!c.otherFree) Wall(5, otherSide == 1 ? 4 : 6);
     CTestMonster* m = Put(new CTestMonster, 5, 5, 2);
     m->turnLock = 0;
-    srand(seed);
+    SeedRand(seed);
     EXPECT_EQ(m->RandomTurn(), c.result);
     EXPECT_EQ(m->dir, c.dir);
     EXPECT_EQ(m->turnLock, c.result == 1 ? 10 : 0);
@@ -128,9 +129,9 @@ TEST_F(MonsterBaseTest, RandomTurnTakesTheDrawnSideThenTheOtherOne) {
 TEST_F(MonsterBaseTest, RandomTurnDrawsOnlyAtCellCorners) {
   CTestMonster* m = Put(new CTestMonster, 5, 5, 2);
   m->x += 8;  // one pixel past the corner
-  srand(3);
+  SeedRand(3);
   EXPECT_EQ(m->RandomTurn(), 0);
-  const int next = rand();
+  const int next = Rand();
   EXPECT_EQ(next, PeekRand(3, 0));
 }
 
@@ -147,9 +148,9 @@ TEST_F(MonsterBaseTest, TickDrawsTheTurnChanceOnlyWhenAlignedAndThinkReturnsZero
     Place(m, c.x, 5 * 64, 2);
     m->thinkResult = c.thinkResult;
     m->turnLock = 5;  // a draw is made even while the lock forbids the turn
-    srand(11);
+    SeedRand(11);
     m->Update();
-    const int next = rand();
+    const int next = Rand();
     EXPECT_EQ(next, PeekRand(11, c.draws)) << "x " << c.x << " think " << c.thinkResult;
     EXPECT_EQ(m->dir, 2u);
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/player/bullets.h"
+#include "game/world/random.h"
 #include "platform/graphics.h"
 #include "support/arena_fixture.h"
 
@@ -12,16 +13,16 @@ namespace {
 class DiskTest : public ArenaTest {};
 
 struct KindCase {
-  int r;  // the draw rand() % 50
+  int r;  // the draw Rand() % 50
   int32_t level;
   int32_t kind;
 };
 
-// A seed whose first draw gives rand() % 50 == r.
+// A seed whose first draw gives Rand() % 50 == r.
 unsigned SeedForDraw(int r) {
   for (unsigned seed = 1; seed < 100000; ++seed) {
-    srand(seed);
-    if (rand() % 50 == r) return seed;
+    SeedRand(seed);
+    if (Rand() % 50 == r) return seed;
   }
   return 0;
 }
@@ -36,7 +37,7 @@ TEST_F(DiskTest, KindDependsOnOneDrawAndTheLevel) {
     SCOPED_TRACE(testing::Message() << "r " << c.r << " level " << c.level);
     const unsigned seed = SeedForDraw(c.r);
     ASSERT_NE(seed, 0u);
-    srand(seed);
+    SeedRand(seed);
     EXPECT_EQ(ChooseDiskKind(c.level), c.kind);
   }
 }
@@ -44,15 +45,15 @@ TEST_F(DiskTest, KindDependsOnOneDrawAndTheLevel) {
 TEST_F(DiskTest, ResetDrawsFrameThenKindAndLoadsTheKindsLooks) {
   levels->level = 20;
   const unsigned seed = 4242;
-  srand(seed);
-  const int frameDraw = rand() % 3;
-  const int kindDraw = rand() % 50;
-  srand(seed);
+  SeedRand(seed);
+  const int frameDraw = Rand() % 3;
+  const int kindDraw = Rand() % 50;
+  SeedRand(seed);
   CBaseSpar disk;
   EXPECT_EQ(disk.frame, static_cast<uint32_t>(frameDraw));
   EXPECT_EQ(disk.diskKind, -1);
   disk.Reset();
-  srand(1);
+  SeedRand(1);
   const int32_t expected = kindDraw <= 9 ? 1 : kindDraw <= 18 ? 2 : kindDraw <= 25 ? 3 : 0;
   EXPECT_EQ(disk.diskKind, expected);
 

@@ -1,4 +1,4 @@
-// An open arena with every world service reset, no button held and rand()
+// An open arena with every world service reset, no button held and Rand()
 // seeded, and helpers that put objects straight into play (no placement, no
 // materialising).
 #pragma once
@@ -14,6 +14,7 @@
 #include "game/world/game_object.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
+#include "game/world/random.h"
 #include "platform/input.h"
 
 class ArenaTest : public ::testing::Test {
@@ -36,7 +37,7 @@ class ArenaTest : public ::testing::Test {
     levels->extraLifeGiven = 0;
     for (int32_t& cell : levels->cells) cell = 0;
     ReleaseStick();
-    srand(1);
+    SeedRand(1);
   }
 
   void TearDown() override {

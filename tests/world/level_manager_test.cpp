@@ -3,6 +3,7 @@
 
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
+#include "game/world/random.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -64,10 +65,10 @@ TEST_F(LevelManagerTest, TutorialArenaIsAWalledCorridorWithTheDummy) {
 
 TEST_F(LevelManagerTest, RandomFreeCellDrawsColumnThenRowAndGivesUpWithoutFloor) {
   CLevelManager* levels = CLevelManager::Instance();
-  srand(42);
-  const int column = rand() % 40;
-  const int row = rand() % 29;
-  srand(42);
+  SeedRand(42);
+  const int column = Rand() % 40;
+  const int row = Rand() % 29;
+  SeedRand(42);
   int c = -1, r = -1;
   ASSERT_TRUE(levels->RandomFreeCell(&c, &r));
   EXPECT_EQ(c, column);
@@ -149,9 +150,9 @@ TEST_F(SpawnTest, AShortfallStartsAWaveOnlyAtTheCheckInterval) {
   EXPECT_EQ(levels->waveTarget, 0);
   Step(2100, 20);  // no shortfall
   EXPECT_EQ(levels->waveTarget, 0);
-  srand(9);
-  const int r = rand() % 14;
-  srand(9);
+  SeedRand(9);
+  const int r = Rand() % 14;
+  SeedRand(9);
   Step(2100, 6);
   EXPECT_EQ(levels->waveTarget, 7 + r / 2);
   EXPECT_GE(levels->waveTarget, 7);

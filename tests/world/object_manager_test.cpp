@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/world/kinds.h"
+#include "game/world/random.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -340,7 +341,7 @@ TEST_F(ObjectManagerTest, PlaceRandomFindsAFreeUncoveredCell) {
   levels->cells[5 * 29 + 7] = 0;
   levels->cells[30 * 29 + 20] = 0;
   AddActive(40, 56);  // covers (5, 7)
-  srand(3);
+  SeedRand(3);
   TestObject* object = new TestObject;
   object->pendingPlacement = 1;
   EXPECT_TRUE(manager->PlaceRandom(object, true));
@@ -388,7 +389,7 @@ TEST_F(ObjectManagerTest, PlaceNearLandsOnAFreeCellWithinTheRadius) {
   TestObject* pending = new TestObject(2, 19 * 8, 13 * 8);
   pending->pendingPlacement = 1;
   manager->Add(pending);
-  srand(11);
+  SeedRand(11);
   for (int i = 0; i < 8; ++i) {
     TestObject* disk = new TestObject(kKindDisk);
     ASSERT_TRUE(manager->PlaceNear(20, 14, 4, disk));
@@ -406,10 +407,10 @@ TEST_F(ObjectManagerTest, PlaceNearLandsOnAFreeCellWithinTheRadius) {
 
 TEST_F(ObjectManagerTest, PlaceNearDrawsXThenYAndWrapsIntoTheArena) {
   CObjectManager* manager = CObjectManager::Instance();
-  srand(5);
-  const int dx = rand() % 8;
-  const int dy = rand() % 8;
-  srand(5);
+  SeedRand(5);
+  const int dx = Rand() % 8;
+  const int dy = Rand() % 8;
+  SeedRand(5);
   TestObject* object = new TestObject;
   ASSERT_TRUE(manager->PlaceNear(0, 0, 4, object));
   const int column = dx - 4, row = dy - 4;

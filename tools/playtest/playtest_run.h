@@ -10,7 +10,7 @@
 
 struct PlaytestJob {
   int level = 0;           // level index, counted from 0 (plays map level mod N)
-  uint32_t seed = 1;       // what the game's one srand() gets
+  uint32_t seed = 1;       // what the game's one SeedRand() gets
   bool idle = false;       // a ship that never touches a button: stops at its first death
   uint32_t maxFrames = 0;  // displayed frames of the level before the run is cut off
 };
