@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
@@ -82,58 +85,187 @@ TEST(ImageTable, TitlePictureIsDarkWhereTheTitleScreenWritesText) {
   EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 32);
 }
 
-// Brightness of a lit pixel, 0..255 (the eye weighs green most).
-double Luma(uint16_t v) {
-  const double r = (v >> 11) * 255.0 / 31, g = ((v >> 5) & 0x3F) * 255.0 / 63,
-               b = (v & 0x1F) * 255.0 / 31;
-  return 0.299 * r + 0.587 * g + 0.114 * b;
+// How a player sees the pictures: in grey (value alone) and as a red-green
+// colour-blind player does (deuteranopia, Vienot, Brettel and Mollon 1999,
+// simulated in linear light). Both give a value 0..255 per lit pixel.
+struct Rgb {
+  double r, g, b;
+};
+
+Rgb Channels(uint16_t v) {
+  return {(v >> 11) * 255.0 / 31, ((v >> 5) & 0x3F) * 255.0 / 63, (v & 0x1F) * 255.0 / 31};
 }
 
-// Mean brightness of everything but the black floor over a run of facings.
-double MeanLuma(int first) {
+double Luma(const Rgb& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+double ToLinear(double v) {
+  v /= 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double FromLinear(double v) {
+  v = std::clamp(v, 0.0, 1.0);
+  return 255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+}
+
+double GreyValue(uint16_t v) { return Luma(Channels(v)); }
+
+double DeuteranopeValue(uint16_t v) {
+  const Rgb c = Channels(v);
+  const double r = ToLinear(c.r), g = ToLinear(c.g), b = ToLinear(c.b);
+  const double rg = 0.29275 * r + 0.70725 * g;
+  return Luma({FromLinear(rg), FromLinear(rg), FromLinear(-0.02234 * r + 0.02234 * g + b)});
+}
+
+struct Creature {
+  const char* name;
+  int first;    // index of its left facing
+  int facings;  // 4, or 1 for a picture shown whichever way it goes
+};
+
+const Creature kCreatures[] = {
+    {"soldier", 5, 4},     {"eye", 9, 4},       {"joust", 13, 4},       {"grim", 17, 4},
+    {"wizard", 21, 4},     {"chicken", 34, 4},  {"lemon shark", 42, 4}, {"zombie", 50, 4},
+    {"dummy", 56, 1},      {"beav", 57, 4},     {"berzerker", 61, 4},   {"biter", 73, 4},
+    {"biter shut", 77, 4}, {"l-bug", 81, 4},    {"rocketeer", 85, 4},   {"grenadeer", 93, 4},
+    {"scorp", 97, 4},      {"ghost", 101, 4}};
+
+const Image& Facing(const Creature& creature, int facing) {
+  return *kImageTable[creature.first + facing % creature.facings];
+}
+
+// Mean value of everything but the black floor.
+double MeanValue(const Image& image, double (*value)(uint16_t), double* sum, int* lit) {
+  for (int i = 0; i < image.width * image.height; ++i) {
+    if (image.pixels[i] != 0) {
+      *sum += value(image.pixels[i]);
+      ++*lit;
+    }
+  }
+  return *sum / *lit;
+}
+
+double MeanValue(const Image& image, double (*value)(uint16_t)) {
   double sum = 0;
   int lit = 0;
-  for (int index = first; index < first + 4; ++index) {
-    const Image& image = *kImageTable[index];
-    for (int i = 0; i < image.width * image.height; ++i) {
-      if (image.pixels[i] != 0) {
-        sum += Luma(image.pixels[i]);
-        ++lit;
+  return MeanValue(image, value, &sum, &lit);
+}
+
+// ...over every facing of a creature.
+double MeanValue(const Creature& creature, double (*value)(uint16_t)) {
+  double sum = 0, mean = 0;
+  int lit = 0;
+  for (int facing = 0; facing < creature.facings; ++facing) {
+    mean = MeanValue(Facing(creature, facing), value, &sum, &lit);
+  }
+  return mean;
+}
+
+// Shared outline of two pictures: lit in both over lit in either.
+double OutlineOverlap(const Image& a, const Image& b) {
+  int both = 0, either = 0;
+  for (int i = 0; i < a.width * a.height; ++i) {
+    both += a.pixels[i] != 0 && b.pixels[i] != 0;
+    either += a.pixels[i] != 0 || b.pixels[i] != 0;
+  }
+  return either ? static_cast<double>(both) / either : 1.0;
+}
+
+// Two creatures seen going the same way, averaged over the four ways.
+double OutlineOverlap(const Creature& a, const Creature& b) {
+  double sum = 0;
+  for (int facing = 0; facing < 4; ++facing) {
+    sum += OutlineOverlap(Facing(a, facing), Facing(b, facing));
+  }
+  return sum / 4;
+}
+
+// At 1:1 a creature is known by its outline and its value, whatever its hue.
+// No two share a body, and two whose outlines come close differ clearly in
+// value, in grey and for a red-green colour-blind player alike.
+TEST(ImageTable, EveryTwoCreaturesDifferInOutlineOrValue) {
+  const double kSameBody = 0.75, kClose = 0.62, kValueApart = 30;
+  for (size_t i = 0; i < std::size(kCreatures); ++i) {
+    for (size_t j = i + 1; j < std::size(kCreatures); ++j) {
+      const Creature& a = kCreatures[i];
+      const Creature& b = kCreatures[j];
+      if (a.first == 73 && b.first == 77) continue;  // the biter's two frames
+      const double overlap = OutlineOverlap(a, b);
+      const double grey = std::abs(MeanValue(a, GreyValue) - MeanValue(b, GreyValue));
+      const double deuteranope =
+          std::abs(MeanValue(a, DeuteranopeValue) - MeanValue(b, DeuteranopeValue));
+      SCOPED_TRACE(std::string(a.name) + " and " + b.name);
+      EXPECT_LE(overlap, kSameBody);
+      if (overlap > kClose) {
+        EXPECT_GE(grey, kValueApart) << "outline overlap " << overlap;
+        EXPECT_GE(deuteranope, kValueApart) << "outline overlap " << overlap;
       }
     }
   }
-  return sum / lit;
 }
 
-// Creatures of one colour family that meet on the same maps are told apart
-// by value, one light against one dark, not by a shade of hue.
-TEST(ImageTable, CreaturesThatShareColoursDifferInValue) {
-  const int zombie = 50, soldier = 5, rocketeer = 85, wizard = 21, ghost = 101, berzerker = 61,
-            eye = 9, grim = 17, grenadeer = 93;
-  const struct {
-    int a, b;
-  } twins[] = {{zombie, soldier}, {rocketeer, wizard}, {ghost, berzerker},
-               {ghost, eye},      {berzerker, eye},    {grim, grenadeer}};
-  for (const auto& twin : twins) {
-    EXPECT_GE(std::abs(MeanLuma(twin.a) - MeanLuma(twin.b)), 40.0)
-        << twin.a << " " << MeanLuma(twin.a) << " and " << twin.b << " " << MeanLuma(twin.b);
+// Walls are dark and muted, creatures light: every creature reads on the
+// black floor in grey and stands out from each of the four wall materials.
+TEST(ImageTable, EveryCreatureStandsOutFromEveryWall) {
+  const int walls[] = {54, 55, 115, 116};
+  for (const Creature& creature : kCreatures) {
+    SCOPED_TRACE(creature.name);
+    EXPECT_GE(MeanValue(creature, GreyValue), 100.0);
+    for (int wall : walls) {
+      const Image& image = *kImageTable[wall];
+      EXPECT_GE(MeanValue(creature, GreyValue) - MeanValue(image, GreyValue), 40.0) << wall;
+      EXPECT_GE(MeanValue(creature, DeuteranopeValue) - MeanValue(image, DeuteranopeValue), 40.0)
+          << wall;
+    }
   }
 }
 
-// Where the facings differ in outline, not only in an inner dot, the way a
-// creature goes reads at a glance.
-TEST(ImageTable, EachFacingOfACreatureHasItsOwnOutline) {
-  const int creatures[] = {5, 9, 13, 17, 21, 34, 42, 50, 57, 61, 73, 77, 81, 85, 93, 97, 101};
-  for (int first : creatures) {
-    for (int a = first; a < first + 4; ++a) {
-      for (int b = a + 1; b < first + 4; ++b) {
-        int differ = 0;
+// The way a creature goes reads at a glance: facings differ in outline, not
+// only in an inner dot, and any two differ in at least 20 of their 64 pixels.
+TEST(ImageTable, EveryTwoFacingsOfACreatureDiffer) {
+  for (const Creature& creature : kCreatures) {
+    if (creature.facings == 1) continue;
+    for (int a = 0; a < 4; ++a) {
+      for (int b = a + 1; b < 4; ++b) {
+        const uint16_t* p = Facing(creature, a).pixels;
+        const uint16_t* q = Facing(creature, b).pixels;
+        int outline = 0, pixels = 0;
         for (int i = 0; i < 64; ++i) {
-          differ += (kImageTable[a]->pixels[i] != 0) != (kImageTable[b]->pixels[i] != 0);
+          outline += (p[i] != 0) != (q[i] != 0);
+          pixels += p[i] != q[i];
         }
-        EXPECT_GE(differ, 6) << a << " and " << b;
+        SCOPED_TRACE(std::string(creature.name) + " facings " + std::to_string(a) + " and " +
+                     std::to_string(b));
+        EXPECT_GE(outline, 6);
+        EXPECT_GE(pixels, 20);
       }
     }
+  }
+}
+
+// Width and height of what is lit.
+std::pair<int, int> LitExtent(const Image& image) {
+  int left = 8, right = -1, top = 8, bottom = -1;
+  for (int i = 0; i < 64; ++i) {
+    if (image.pixels[i] == 0) continue;
+    left = std::min(left, i % 8), right = std::max(right, i % 8);
+    top = std::min(top, i / 8), bottom = std::max(bottom, i / 8);
+  }
+  return {right - left + 1, bottom - top + 1};
+}
+
+// The egg is a bomb that sits, the spit a shot that flies: a round egg and a
+// long thin streak along the way the spit goes, never the same small ball.
+TEST(ImageTable, EggAndSpitHaveDifferentShapes) {
+  const int egg = 38, spit = 105;
+  for (int facing = 0; facing < 4; ++facing) {
+    SCOPED_TRACE(facing);
+    const Image& e = *kImageTable[egg + facing];
+    const Image& s = *kImageTable[spit + facing];
+    EXPECT_LE(OutlineOverlap(e, s), 0.4);
+    const auto [width, height] = LitExtent(s);
+    const int along = facing % 2 == 0 ? width : height, across = facing % 2 == 0 ? height : width;
+    EXPECT_GE(along, 2 * across);
   }
 }
 
