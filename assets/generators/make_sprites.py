@@ -713,8 +713,8 @@ def wizard():
         ".BWWkb.s",
         ".lBBBBBs",
         ".lBBBBbs",
-        "lBBBBBBs",
-        "BBBBBBbn",
+        "lBBBBBbs",
+        "BB.BB.bn",
     ]
     up = [
         "......o.",
