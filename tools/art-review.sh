@@ -3,10 +3,13 @@
 # the tutorial dummy, disks) and of two crafted levels whose rooms show the
 # four wall kinds and whose creature tables hold all sixteen fighting kinds,
 # eight per level (art-review/*.map; kinds the game cannot create yet simply
-# do not arrive). Also the contact sheet and the composed arena still.
+# do not arrive), and crowded frames of five shipped levels. Also the contact
+# sheet and the composed arena still, each also as seen in grey and with
+# red-green colour blindness (deuteranopia).
 #
 # Usage: tools/art-review.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, art-review)
-# Writes OUT_DIR/sheet.png, OUT_DIR/scene.png and OUT_DIR/{title,arena-1,arena-2}/frame-*.png.
+# Writes OUT_DIR/{sheet,scene}{,-grey,-deuteranopia}.png,
+# OUT_DIR/{title,arena-1,arena-2}/frame-*.png and OUT_DIR/levels/NN-NAME/frame-*.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -23,8 +26,12 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/zv-assets" sheet -o "$out/sheet.png"
-"$build/zv-assets" scene -o "$out/scene.png"
+for picture in sheet scene; do
+  "$build/zv-assets" $picture -o "$out/$picture.png"
+  for view in grey deuteranopia; do
+    "$build/zv-assets" $picture -o "$out/$picture-$view.png" --view $view
+  done
+done
 
 # The title screen as it plays by itself: captions, the dummy, disks, the
 # credits.
@@ -69,5 +76,15 @@ for level in arena-1 arena-2; do
   "$build/zv-levels" pack "$work/$level/maps" -o "$work/$level/maps.dat" > /dev/null
   "$build/game-headless" --dir "$work/$level" --input "$work/level.txt" --seed 5 \
     --frames 1200 --dump "$out/$level" --dump-every 100
+done
+# Five shipped levels, crowded: each map packed alone, so NEW GAME starts it
+# with its first wave.
+for map in 04-winding-ways 13-labyrinth 19-sewers 25-gauntlet 32-last-stand; do
+  mkdir -p "$work/$map/maps" "$out/levels/$map"
+  rm -f "$out/levels/$map"/frame-*.png
+  cp "$root/levels/$map.map" "$work/$map/maps/"
+  "$build/zv-levels" pack "$work/$map/maps" -o "$work/$map/maps.dat" > /dev/null
+  "$build/game-headless" --dir "$work/$map" --input "$work/level.txt" --seed 5 \
+    --frames 1200 --dump "$out/levels/$map" --dump-every 300
 done
 echo "art-review: frames in $out"

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <cstdlib>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "tools/assets/colour_views.h"
 
 namespace {
 
@@ -85,37 +85,9 @@ TEST(ImageTable, TitlePictureIsDarkWhereTheTitleScreenWritesText) {
   EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 32);
 }
 
-// How a player sees the pictures: in grey (value alone) and as a red-green
-// colour-blind player does (deuteranopia, Vienot, Brettel and Mollon 1999,
-// simulated in linear light). Both give a value 0..255 per lit pixel.
-struct Rgb {
-  double r, g, b;
-};
-
-Rgb Channels(uint16_t v) {
-  return {(v >> 11) * 255.0 / 31, ((v >> 5) & 0x3F) * 255.0 / 63, (v & 0x1F) * 255.0 / 31};
-}
-
-double Luma(const Rgb& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
-
-double ToLinear(double v) {
-  v /= 255.0;
-  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-double FromLinear(double v) {
-  v = std::clamp(v, 0.0, 1.0);
-  return 255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
-}
-
-double GreyValue(uint16_t v) { return Luma(Channels(v)); }
-
-double DeuteranopeValue(uint16_t v) {
-  const Rgb c = Channels(v);
-  const double r = ToLinear(c.r), g = ToLinear(c.g), b = ToLinear(c.b);
-  const double rg = 0.29275 * r + 0.70725 * g;
-  return Luma({FromLinear(rg), FromLinear(rg), FromLinear(-0.02234 * r + 0.02234 * g + b)});
-}
+// Values as a player sees them: in grey, and with red-green colour blindness.
+double GreyValue(uint16_t v) { return SeenValue(v, ColourView::Grey); }
+double DeuteranopeValue(uint16_t v) { return SeenValue(v, ColourView::Deuteranopia); }
 
 struct Creature {
   const char* name;
