@@ -69,22 +69,23 @@ cat > "$work/level.txt" << 'EOF'
 100 DOWN A
 600 A
 EOF
+# play MAP_FILE OUT_SUBDIR EVERY: the map packed alone, so NEW GAME starts
+# it with its first wave; every EVERY-th frame of 1200 is kept.
+play() {
+  local name
+  name=$(basename "$1" .map)
+  mkdir -p "$work/$name/maps" "$out/$2"
+  rm -f "$out/$2"/frame-*.png
+  cp "$1" "$work/$name/maps/"
+  "$build/zv-levels" pack "$work/$name/maps" -o "$work/$name/maps.dat" > /dev/null
+  "$build/game-headless" --dir "$work/$name" --input "$work/level.txt" --seed 5 \
+    --frames 1200 --dump "$out/$2" --dump-every "$3"
+}
 for level in arena-1 arena-2; do
-  mkdir -p "$work/$level/maps" "$out/$level"
-  rm -f "$out/$level"/frame-*.png
-  cp "$root/tools/art-review/$level.map" "$work/$level/maps/"
-  "$build/zv-levels" pack "$work/$level/maps" -o "$work/$level/maps.dat" > /dev/null
-  "$build/game-headless" --dir "$work/$level" --input "$work/level.txt" --seed 5 \
-    --frames 1200 --dump "$out/$level" --dump-every 100
+  play "$root/tools/art-review/$level.map" "$level" 100
 done
-# Five shipped levels, crowded: each map packed alone, so NEW GAME starts it
-# with its first wave.
+# Five shipped levels, crowded.
 for map in 04-winding-ways 13-labyrinth 19-sewers 25-gauntlet 32-last-stand; do
-  mkdir -p "$work/$map/maps" "$out/levels/$map"
-  rm -f "$out/levels/$map"/frame-*.png
-  cp "$root/levels/$map.map" "$work/$map/maps/"
-  "$build/zv-levels" pack "$work/$map/maps" -o "$work/$map/maps.dat" > /dev/null
-  "$build/game-headless" --dir "$work/$map" --input "$work/level.txt" --seed 5 \
-    --frames 1200 --dump "$out/levels/$map" --dump-every 300
+  play "$root/levels/$map.map" "levels/$map" 300
 done
 echo "art-review: frames in $out"

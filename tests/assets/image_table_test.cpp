@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,8 +86,12 @@ TEST(ImageTable, TitlePictureIsDarkWhereTheTitleScreenWritesText) {
 }
 
 // Values as a player sees them: in grey, and with red-green colour blindness.
-double GreyValue(uint16_t v) { return SeenValue(v, ColourView::Grey); }
-double DeuteranopeValue(uint16_t v) { return SeenValue(v, ColourView::Deuteranopia); }
+double GreyValue(uint16_t v) {
+  return SeenValue(v, ColourView::Grey);
+}
+double DeuteranopeValue(uint16_t v) {
+  return SeenValue(v, ColourView::Deuteranopia);
+}
 
 struct Creature {
   const char* name;
@@ -95,12 +99,12 @@ struct Creature {
   int facings;  // 4, or 1 for a picture shown whichever way it goes
 };
 
-const Creature kCreatures[] = {
-    {"soldier", 5, 4},     {"eye", 9, 4},       {"joust", 13, 4},       {"grim", 17, 4},
-    {"wizard", 21, 4},     {"chicken", 34, 4},  {"lemon shark", 42, 4}, {"zombie", 50, 4},
-    {"dummy", 56, 1},      {"beav", 57, 4},     {"berzerker", 61, 4},   {"biter", 73, 4},
-    {"biter shut", 77, 4}, {"l-bug", 81, 4},    {"rocketeer", 85, 4},   {"grenadeer", 93, 4},
-    {"scorp", 97, 4},      {"ghost", 101, 4}};
+const Creature kCreatures[] = {{"soldier", 5, 4},      {"eye", 9, 4},        {"joust", 13, 4},
+                               {"grim", 17, 4},        {"wizard", 21, 4},    {"chicken", 34, 4},
+                               {"lemon shark", 42, 4}, {"zombie", 50, 4},    {"dummy", 56, 1},
+                               {"beav", 57, 4},        {"berzerker", 61, 4}, {"biter", 73, 4},
+                               {"biter shut", 77, 4},  {"l-bug", 81, 4},     {"rocketeer", 85, 4},
+                               {"grenadeer", 93, 4},   {"scorp", 97, 4},     {"ghost", 101, 4}};
 
 const Image& Facing(const Creature& creature, int facing) {
   return *kImageTable[creature.first + facing % creature.facings];

@@ -23,7 +23,9 @@ double FromLinear(double v) {
   return 255.0 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
 }
 
-double Luma(const Rgb& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+double Luma(const Rgb& c) {
+  return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
 
 Rgb Seen(uint16_t pixel, ColourView view) {
   const Rgb c = Channels(pixel);
@@ -49,7 +51,9 @@ int Quantise(double v, int levels) {
 
 }  // namespace
 
-double SeenValue(uint16_t pixel, ColourView view) { return Luma(Seen(pixel, view)); }
+double SeenValue(uint16_t pixel, ColourView view) {
+  return Luma(Seen(pixel, view));
+}
 
 uint16_t SeenPixel(uint16_t pixel, ColourView view) {
   const Rgb c = Seen(pixel, view);
