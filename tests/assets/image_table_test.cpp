@@ -196,10 +196,17 @@ TEST(ImageTable, EveryCreatureStandsOutFromEveryWall) {
   }
 }
 
-// The way a creature goes reads at a glance: facings differ in outline, not
-// only in an inner dot, and any two differ in at least 20 of their 64 pixels.
-TEST(ImageTable, EveryTwoFacingsOfACreatureDiffer) {
-  for (const Creature& creature : kCreatures) {
+// The way a creature, the ship or a shot goes reads at a glance: facings
+// differ in outline, not only in an inner dot, and any two differ in at
+// least 20 of their 64 pixels.
+TEST(ImageTable, EveryTwoFacingsOfAKindDiffer) {
+  std::vector<Creature> kinds(std::begin(kCreatures), std::end(kCreatures));
+  kinds.insert(kinds.end(), {{"player", 46, 4},
+                             {"egg", 38, 4},
+                             {"spit", 105, 4},
+                             {"teleport bolt", 69, 4},
+                             {"rocket", 89, 4}});
+  for (const Creature& creature : kinds) {
     if (creature.facings == 1) continue;
     for (int a = 0; a < 4; ++a) {
       for (int b = a + 1; b < 4; ++b) {
