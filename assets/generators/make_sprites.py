@@ -164,9 +164,12 @@ def egg():
     return [rotate_ccw(mirror(u)), u, rotate_cw(u), mirror(rotate_cw(rotate_cw(u)))]
 
 
-def disk_frames(colour, light, dark):
+def disk_frames(colour, light, dark, mark=None):
     """A data disk with a hub, turning a third of a revolution per frame: a
-    bright label and a dark notch go round its ring."""
+    bright label and a dark notch go round its ring. The speed and shield
+    disks fill their hub ("hub": the light tone, "white hub": white), so
+    they are told from the red fire-rate disk, whose hub is empty, without
+    their colour; the plain disk is far lighter than the red one."""
     ring = []
     for y in range(8):
         for x in range(8):
@@ -192,6 +195,9 @@ def disk_frames(colour, light, dark):
             if math.hypot(dx, dy) > 2.9 and dx + dy > 2.0 and c is colour:
                 c = mix(colour, dark, 0.5)
             grid[y][x] = c
+        if mark in ("hub", "white hub"):
+            for x, y in ((3, 3), (4, 3), (3, 4), (4, 4)):
+                grid[y][x] = WHITE if mark == "white hub" else light
         frames.append(grid)
     return frames
 
@@ -895,7 +901,7 @@ def build():
         ("grim.xpm", 17, grim()),
         ("wizard.xpm", 21, wizard()),
         ("disk-speed.xpm", 25, disk_frames(rgb(0x6B5F), lighter(rgb(0x6B5F), 0.55),
-                                           darker(rgb(0x6B5F), 0.5))),
+                                           darker(rgb(0x6B5F), 0.5), "hub")),
         ("disk-reload.xpm", 28, disk_frames(rgb(0xF800), lighter(rgb(0xF800), 0.55),
                                             darker(rgb(0xF800), 0.5))),
         ("disk-plain.xpm", 31, disk_frames(rgb(0xC618), WHITE, rgb(0x6B6D))),
@@ -920,7 +926,7 @@ def build():
         ("ghost.xpm", 101, ghost()),
         ("spit.xpm", 105, spit()),
         ("disk-shield.xpm", 109, disk_frames(rgb(0x05C0), lighter(rgb(0x05C0), 0.55),
-                                             darker(rgb(0x05C0), 0.5))),
+                                             darker(rgb(0x05C0), 0.5), "white hub")),
         ("unused-112.xpm", 112, blank(3)),
         ("wall-3.xpm", 115, [wall_rock()]),
         ("wall-4.xpm", 116, [wall_circuit()]),
