@@ -96,7 +96,7 @@ double DeuteranopeValue(uint16_t v) {
 struct Creature {
   const char* name;
   int first;    // index of its left facing
-  int facings;  // 4, or 1 for a picture shown whichever way it goes
+  int facings;  // 4; 1 for a picture shown whichever way it goes; 3 frames of a disk
 };
 
 const Creature kCreatures[] = {{"soldier", 5, 4},      {"eye", 9, 4},        {"joust", 13, 4},
@@ -222,6 +222,30 @@ TEST(ImageTable, EveryTwoFacingsOfAKindDiffer) {
         EXPECT_GE(outline, 6);
         EXPECT_GE(pixels, 20);
       }
+    }
+  }
+}
+
+// The disk kinds give different power-ups: each is told from every other by
+// its shape (a filled hub or an empty one) or clearly by its value, in grey
+// and for a red-green colour-blind player, never by hue alone.
+TEST(ImageTable, DiskKindsAreToldApartWithoutTheirColour) {
+  const Creature disks[] = {{"plain disk", 31, 3},
+                            {"speed disk", 25, 3},
+                            {"fire-rate disk", 28, 3},
+                            {"shield disk", 109, 3}};
+  for (size_t i = 0; i < std::size(disks); ++i) {
+    for (size_t j = i + 1; j < std::size(disks); ++j) {
+      const Creature& a = disks[i];
+      const Creature& b = disks[j];
+      SCOPED_TRACE(std::string(a.name) + " and " + b.name);
+      int outline = 0;
+      for (int k = 0; k < 64; ++k) {
+        outline += (kImageTable[a.first]->pixels[k] != 0) != (kImageTable[b.first]->pixels[k] != 0);
+      }
+      if (outline >= 4) continue;
+      EXPECT_GE(std::abs(MeanValue(a, GreyValue) - MeanValue(b, GreyValue)), 30.0);
+      EXPECT_GE(std::abs(MeanValue(a, DeuteranopeValue) - MeanValue(b, DeuteranopeValue)), 30.0);
     }
   }
 }
