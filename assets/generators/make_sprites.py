@@ -14,14 +14,16 @@ Art rules
   and a shaded edge; the floor is black, so there is no black outline.
 * A creature's palette is its burst colours, with lighter and darker tones
   of them; only eyes, teeth, sparks and the faction marks add other colours.
-* Creatures that share colours and maps are split by value and shape: the
-  soldier is dark and square, the zombie pale, hunched and reaching; the
-  rocketeer is pale blue, the wizard a deep blue robe; the grim is the
-  darkest thing in the arena, the grenadeer light; of the pale ones the
-  berzerker is a white spiked wedge, the eye a round ball with a big blue
-  iris, the ghost a violet wraith trailing wisps.
-* Walls are muted and textured without a frame of their own, so runs of
-  one kind read as one solid mass and never as a row of objects.
+* Creatures are told apart by outline and value, never by hue alone: no two
+  share a body, and two whose outlines come close differ clearly in value,
+  in grey and for a red-green colour-blind player (the four troopers: the
+  khaki soldier square with a rifle, the pale rocketeer broad under its
+  bazooka, the mauve grenadeer thin with a grenade held high, the joust on
+  a horse). Every creature is light enough to read in grey on the black
+  floor and against every wall.
+* Walls are dark, muted and textured without a frame of their own, so runs
+  of one kind read as one solid mass, never as a row of objects, and every
+  creature stands out in front of them.
 * Factions share a look and a mark that is seen at 1:1:
     beasts (chicken, scorp, beav, l-bug): animals seen from above or from
       the side, beady black eyes, and orange feet, legs or claws;
@@ -91,18 +93,19 @@ def bullets():
 
 
 def spit():
-    # A frozen glob: a bright ice core and drops falling behind it.
+    # A streak of frozen spit, long and thin where the egg is a round bomb:
+    # a bright ice head and a trail of drops behind it.
     g = rgb(0x83F0)
     p = {"W": WHITE, "i": mix(WHITE, rgb(0x5D3F), 0.35), "g": g, "d": darker(g, 0.7),
          "c": mix(g, rgb(0x5D3F), 0.5)}
     right = [
         "........",
-        "....ci..",
-        ".d.ciWWi",
-        "..gcWWWW",
-        "d.gcWWWi",
-        "..d.cii.",
-        ".d......",
+        "........",
+        ".....ci.",
+        "d.dgcWWi",
+        ".d.gcWWW",
+        ".....ci.",
+        "........",
         "........",
     ]
     return turned(render(right, p))
@@ -161,9 +164,12 @@ def egg():
     return [rotate_ccw(mirror(u)), u, rotate_cw(u), mirror(rotate_cw(rotate_cw(u)))]
 
 
-def disk_frames(colour, light, dark):
+def disk_frames(colour, light, dark, mark=None):
     """A data disk with a hub, turning a third of a revolution per frame: a
-    bright label and a dark notch go round its ring."""
+    bright label and a dark notch go round its ring. The speed and shield
+    disks fill their hub ("hub": the light tone, "white hub": white), so
+    they are told from the red fire-rate disk, whose hub is empty, without
+    their colour; the plain disk is far lighter than the red one."""
     ring = []
     for y in range(8):
         for x in range(8):
@@ -189,6 +195,9 @@ def disk_frames(colour, light, dark):
             if math.hypot(dx, dy) > 2.9 and dx + dy > 2.0 and c is colour:
                 c = mix(colour, dark, 0.5)
             grid[y][x] = c
+        if mark in ("hub", "white hub"):
+            for x, y in ((3, 3), (4, 3), (3, 4), (4, 4)):
+                grid[y][x] = WHITE if mark == "white hub" else light
         frames.append(grid)
     return frames
 
@@ -197,7 +206,7 @@ def disk_frames(colour, light, dark):
 
 def wall_bricks():
     # Blue-grey stone in a running bond; the joints carry on across cells.
-    p = {"H": rgb(0x7C14), "M": rgb(0x5AF0), "S": rgb(0x3A0B), "m": rgb(0x1926)}
+    p = {"H": rgb(0x52AE), "M": rgb(0x3A0B), "S": rgb(0x2988), "m": rgb(0x10C4)}
     return render([
         "HHHHHHHm",
         "MMMMMMSm",
@@ -212,7 +221,7 @@ def wall_bricks():
 
 def wall_plate():
     # Riveted steel: long plates with a groove every four rows.
-    p = {"H": rgb(0xA534), "P": rgb(0x738E), "S": rgb(0x4A69), "e": rgb(0x2945), "r": rgb(0xC618)}
+    p = {"H": rgb(0x52AA), "P": rgb(0x39E7), "S": rgb(0x2965), "e": rgb(0x18C3), "r": rgb(0x8C71)}
     return render([
         "HHHHHHHH",
         "PPPrPPPP",
@@ -227,7 +236,7 @@ def wall_plate():
 
 def wall_rock():
     # Rough brown stone, irregular lumps with dark cracks.
-    p = {"a": rgb(0x9A85), "b": rgb(0x71E3), "c": rgb(0x4942), "d": rgb(0xBBE9), "e": rgb(0x28A1)}
+    p = {"a": rgb(0x7204), "b": rgb(0x5162), "c": rgb(0x30E1), "d": rgb(0x8AE6), "e": rgb(0x1860)}
     return render([
         "dabbcdab",
         "abbbebbb",
@@ -242,7 +251,7 @@ def wall_rock():
 
 def wall_circuit():
     # Green machine casing with conduits running through it.
-    p = {"a": rgb(0x2B27), "b": rgb(0x1A05), "c": rgb(0x4D4C), "g": rgb(0x07EC), "d": rgb(0x0963)}
+    p = {"a": rgb(0x2285), "b": rgb(0x1A05), "c": rgb(0x3407), "d": rgb(0x0963)}
     return render([
         "bbbcbbbb",
         "bbbcbbbb",
@@ -278,163 +287,164 @@ SKIN = rgb(0xF5A8)
 
 
 def soldier():
-    # Dark: a deep olive uniform and helmet, a grey rifle. Compact and square
-    # against the zombie's pale, ragged, reaching shape.
-    o = rgb(0x7BE0)
-    p = {"o": lighter(o, 0.12), "O": darker(o, 0.8), "d": darker(o, 0.5), "b": darker(o, 0.3),
-         "G": rgb(0xC618), "g": darker(rgb(0xC618), 0.55), "S": SKIN, "s": darker(SKIN, 0.7),
-         "k": EYE_DARK, "n": BOOT}
+    # Khaki: the compact, square one of the four, a helmet and a rifle held
+    # level at the chest, feet planted apart.
+    o = rgb(0xAD27)
+    p = {"o": lighter(o, 0.35), "O": o, "d": darker(o, 0.72), "G": rgb(0xC618),
+         "g": darker(rgb(0xC618), 0.6), "S": SKIN, "s": darker(SKIN, 0.7), "k": EYE_DARK,
+         "n": BOOT}
     right = [
         "..oOO...",
         ".oOOOOO.",
         "..dsSk..",
-        "..dOOd..",
+        ".dOOOOd.",
         ".dOOgGGG",
-        "..dOOd..",
+        ".dOOOOd.",
         "..dO.O..",
-        "..nn.nn.",
+        ".nn..nn.",
     ]
     up = [
         "......G.",
         "..oOO.G.",
         ".oOOOOG.",
-        ".dObbOg.",
-        ".dObbOd.",
-        "..dOOd..",
+        ".dOddOg.",
+        ".dOddOd.",
+        ".dOOOOd.",
         "..dO.O..",
         ".nn..nn.",
     ]
     down = [
-        "..oOOO..",
-        ".oOOOOd.",
-        ".dSkSkd.",
-        ".dOssOd.",
-        ".dOOOOg.",
-        "..dOOdG.",
-        "..dO.OG.",
-        ".nn..nG.",
+        ".oOOOO..",
+        "oOOOOOd.",
+        ".SkSkSd.",
+        ".dssOOd.",
+        "GdOOOOdG",
+        "GdOOOOdG",
+        ".dO..Od.",
+        "nn....nn",
     ]
     return upright(right, up, down, p)
 
 
 def rocketeer():
-    # Light: a pale blue suit under a deep blue helmet, the long grey bazooka
-    # on the shoulder, its exhaust glowing orange behind.
-    lb = rgb(0x7BFF)
-    b = rgb(0x085F)
-    p = {"B": lighter(lb, 0.3), "u": lighter(lb, 0.6), "b": lb, "H": b, "h": lighter(b, 0.45),
-         "G": rgb(0xBDD7), "g": darker(rgb(0xBDD7), 0.6), "o": rgb(0xF608), "k": EYE_DARK,
-         "S": rgb(0xF608), "n": BOOT}
+    # The palest trooper, near white in a light blue suit, and the broadest:
+    # the long bazooka lies over the shoulder, muzzle ahead, the exhaust
+    # glowing orange behind.
+    lb = rgb(0xD71F)
+    b = rgb(0x5C1F)
+    p = {"B": lighter(lb, 0.35), "u": lighter(lb, 0.7), "b": lb, "H": b, "h": lighter(b, 0.45),
+         "G": rgb(0xDEFB), "g": rgb(0xA534), "o": rgb(0xFC60), "k": EYE_DARK,
+         "S": SKIN, "n": BOOT}
     right = [
-        "..hHH...",
-        ".hHHHH..",
-        "..SSkS..",
+        ".hHH....",
+        "hHHHH...",
+        ".SkS....",
         "ogGGGGGG",
-        "..uBBb..",
-        "..uBBb..",
-        "..bB.B..",
-        "..nn.nn.",
+        "ogGGGGGG",
+        ".uBBb...",
+        ".bB.B...",
+        "nn..nn..",
     ]
     up = [
-        "......G.",
-        "..hHH.G.",
-        ".hHHHHG.",
-        ".uBBBBG.",
-        ".uBBBBg.",
-        "..uBBbo.",
-        "..bB.B..",
-        ".nn..nn.",
+        ".GG.....",
+        ".GGhH...",
+        ".GhHHH..",
+        ".GGBBBu.",
+        ".gGBBBu.",
+        ".ouBBb..",
+        "...B.B..",
+        "..nn.nn.",
     ]
     down = [
-        "..hHH.o.",
-        ".hHHHHg.",
-        ".uSkSkG.",
-        ".uBSSBG.",
-        ".uBBBBG.",
-        "..uBBbG.",
-        "..bB.BG.",
-        ".nn..nG.",
+        "..hHH...",
+        ".hHHHH..",
+        ".uSkSk..",
+        "GGGGGGGG",
+        "GgggggGG",
+        "GGGGGGGG",
+        "..bB.B..",
+        ".nn..nn.",
     ]
     return upright(right, up, down, p)
 
 
 def grenadeer():
-    # Light: a pale mauve uniform under a bright green helmet, one arm
-    # raised with an orange grenade, ready to throw it the way it goes.
-    m = rgb(0xC3DA)
-    gr = rgb(0x7E2E)
-    p = {"P": lighter(m, 0.25), "l": lighter(m, 0.55), "p": rgb(0xA335),
-         "q": darker(rgb(0xA335), 0.7), "G": gr, "g": darker(gr, 0.6), "h": lighter(gr, 0.45),
-         "o": rgb(0xF608), "S": SKIN, "k": EYE_DARK, "n": BOOT}
+    # Mauve and thin, the narrowest trooper: one arm raised high with an
+    # orange grenade over its green helmet, ready to throw it.
+    m = rgb(0xB3B6)
+    gr = rgb(0x4E6A)
+    p = {"P": m, "l": lighter(m, 0.35), "p": darker(m, 0.75), "q": darker(m, 0.6), "G": gr,
+         "h": lighter(gr, 0.45), "o": rgb(0xFC60), "S": SKIN, "k": EYE_DARK, "n": BOOT}
     right = [
-        "..hGG.oo",
-        ".hGGGGlP",
-        "..SSkS.P",
-        "..lPPPPP",
-        ".qlPPp..",
-        "..lPPp..",
-        "..pP.P..",
-        "..nn.nn.",
+        "......oo",
+        "..hG..oo",
+        ".hGGG.l.",
+        "..SkS.l.",
+        "..lPPPl.",
+        "..lPPq..",
+        "..p..p..",
+        ".nn..nn.",
     ]
     up = [
-        "......oo",
-        "..hGG.lP",
-        ".hGGGG.P",
-        ".lPggPPP",
-        ".lPggPq.",
-        "..lPPq..",
-        "..pP.P..",
-        ".nn..nn.",
+        "oo......",
+        "ool.hG..",
+        "..lhGGG.",
+        "..lPqqP.",
+        "...PqqP.",
+        "...PPq..",
+        "...p..p.",
+        "..nn..nn",
     ]
     down = [
         "..hGG...",
-        ".hGGGGg.",
+        ".hGGGG..",
         ".lSkSkl.",
-        ".lPSSPPq",
-        ".lPPPPPq",
-        "..lPPpP.",
-        "..pP.Poo",
+        ".lPSSPl.",
+        "..PPPPl.",
+        "..PPPql.",
+        "..p..poo",
         ".nn..noo",
     ]
     return upright(right, up, down, p)
 
 
 def joust():
-    # A knight in teal armour and a closed helm with a green plume, the lance
-    # levelled the way it rides and the shield on the other arm.
-    gr = rgb(0x07E0)
+    # A knight in teal armour on a white horse, the lance levelled the way
+    # it rides: the only trooper on four legs, long and low.
     t = rgb(0x03EF)
-    p = {"G": t, "g": darker(t, 0.6), "l": lighter(t, 0.45), "T": gr, "t": lighter(gr, 0.4),
-         "k": EYE_DARK, "W": WHITE, "L": rgb(0xC618), "n": BOOT}
+    hw = rgb(0xAD55)
+    p = {"G": lighter(t, 0.2), "l": lighter(t, 0.55), "T": rgb(0x07E0), "t": lighter(rgb(0x07E0), 0.4),
+         "k": EYE_DARK, "W": WHITE, "L": rgb(0xC618), "h": hw, "H": darker(hw, 0.75),
+         "n": BOOT}
     right = [
-        "..tT....",
-        "...lGG..",
-        "..lGkkG.",
-        "..lGGg..",
-        ".TlGLLLW",
-        ".TlGGg..",
-        "..gG.G..",
-        "..nn.nn.",
+        ".tT.....",
+        ".lGG....",
+        ".GkGLLLW",
+        ".lGG..hh",
+        "hhGhhhhh",
+        ".hhhhhH.",
+        ".h.H.h.H",
+        ".n.n.n.n",
     ]
     up = [
-        "..tT..W.",
-        "..lGGgL.",
-        ".lGGGgL.",
-        ".TlGGgL.",
-        ".TlGGgL.",
-        ".TgGGg..",
-        "..gG.G..",
-        ".nn..nn.",
+        "....W...",
+        "..tTL...",
+        "..lGL...",
+        ".lGGLl..",
+        ".hhhhhh.",
+        ".hhHHhh.",
+        ".h.HH.h.",
+        ".n....n.",
     ]
     down = [
         "..tT....",
-        ".lGGGg..",
-        ".lkkkkg.",
-        ".TlGGgL.",
-        ".TlGGgL.",
-        ".TgGGgL.",
-        "..gG.GL.",
-        ".nn..nnW",
+        "..lGG...",
+        ".lkkGG..",
+        ".GGGGGL.",
+        ".hhhhhL.",
+        "..hhhhL.",
+        "..hHHhL.",
+        "..n..nW.",
     ]
     return upright(right, up, down, p)
 
@@ -442,31 +452,32 @@ def joust():
 # ---------------------------------------------------------------- undead
 
 def zombie():
-    # Light: pale grey rags and a sickly pale head, hunched forward, both arms
-    # reaching the way it shambles, a ragged hem over shuffling feet.
+    # Light: pale grey rags and a sickly pale head, hunched low and forward,
+    # both arms reaching the way it shambles (raised high going away), a
+    # ragged hem over shuffling feet.
     skin = rgb(0x7BE0)
     rag = rgb(0xC618)
-    p = {"Z": lighter(skin, 0.6), "z": lighter(skin, 0.3), "y": skin, "L": rag,
+    p = {"Z": lighter(skin, 0.6), "z": lighter(skin, 0.3), "y": lighter(skin, 0.15), "L": lighter(rag, 0.2),
          "l": lighter(rag, 0.55), "r": rgb(0x7BEF), "E": UNDEAD_EYE, "k": EYE_DARK}
     right = [
-        "...zZZ..",
-        "...ZkEZ.",
-        "...yZy..",
-        ".lLLZZZZ",
+        "........",
+        "..zZZ...",
+        "..ZkEZ..",
+        ".lLyZZZZ",
         ".rLLLzzz",
-        ".rLrLr..",
+        "lrLLrL..",
         ".r.L.r..",
-        ".yz..zy.",
+        "yz...zy.",
     ]
     up = [
         "Z......Z",
-        "z.zZZz.z",
-        "zlZZZZlz",
-        ".lyzzyr.",
+        ".z.ZZ.z.",
+        "..zZZz..",
+        "..lyyr..",
         ".lLLLLr.",
-        ".rLrLLr.",
-        ".r.L.Lr.",
-        ".yz..zy.",
+        "lLrLLrLr",
+        ".r.L.L.r",
+        ".y....y.",
     ]
     down = [
         "..zZZz..",
@@ -482,10 +493,11 @@ def zombie():
 
 
 def grim():
-    # Dark: a hooded cloak darker than anything else in the arena, a pale
-    # skull with red eyes in the hood, the scythe's white blade leading.
-    c = rgb(0x6B4D)
-    p = {"C": darker(c, 0.62), "c": darker(c, 0.38), "h": c, "s": lighter(rgb(0xB3A7), 0.55),
+    # The darkest creature, yet light enough to read in grey: a slate
+    # hooded cloak, a pale skull with red eyes in the hood, the scythe's
+    # white blade leading.
+    c = rgb(0x5A4C)
+    p = {"C": c, "c": darker(c, 0.72), "h": lighter(c, 0.3), "s": lighter(rgb(0xB3A7), 0.55),
          "E": UNDEAD_EYE, "t": rgb(0xB3A7), "W": WHITE, "w": rgb(0xC618)}
     right = [
         "..hh.wWW",
@@ -694,41 +706,41 @@ def lemon_shark():
 
 
 def wizard():
-    # Dark: a deep blue robe and pointed hat, one white eye glowing in the
-    # shadow of the hat and looking the way it goes, a staff with a pale orb
-    # carried ahead.
-    b = rgb(0x001F)
-    p = {"B": darker(b, 0.8), "b": darker(b, 0.5), "l": lighter(b, 0.25), "s": rgb(0x7BEF),
-         "W": WHITE, "k": EYE_DARK, "o": lighter(rgb(0xC618), 0.5), "n": darker(rgb(0x7BEF), 0.6)}
+    # A pale lavender robe widening to the ground under a pointed hat, one
+    # white eye glowing under the brim and looking the way it goes, a staff
+    # with a golden orb carried ahead, raised going away, lowered coming.
+    b = rgb(0xB59F)
+    p = {"B": b, "b": darker(b, 0.75), "l": lighter(b, 0.4), "s": rgb(0xB5B6),
+         "W": WHITE, "k": EYE_DARK, "o": rgb(0xFFE0), "n": darker(rgb(0xB5B6), 0.7)}
     right = [
-        "...lB..o",
-        "..lBBb.s",
+        "...l....",
+        "..lBb..o",
+        "..BBB..s",
+        ".BWWkb.s",
         ".lBBBBBs",
-        "..bWWkbs",
-        "..BBBBbs",
-        ".lBBBBBs",
-        ".bBBBBbs",
-        "bbBBBBBn",
+        ".lBBBBbs",
+        "lBBBBBbs",
+        "BB.BB.bn",
     ]
     up = [
-        "...lB.o.",
-        "..lBBbs.",
-        ".lBBBBBs",
-        "..BkkBs.",
-        "..BWWBs.",
+        "......o.",
+        "...l..s.",
+        "..lBb.s.",
+        "..BBBBs.",
+        ".lBBBBs.",
         ".lBBBBb.",
-        ".bBBBBb.",
-        "bbBBBBBb",
+        "lBBBBBBb",
+        "BB.BB.Bb",
     ]
     down = [
-        "...lB...",
-        "..lBBb..",
-        ".lBBBBb.",
-        "..BWWb..",
-        "..BkkB.n",
-        ".lBBBBbs",
-        ".bBBBBbs",
-        "bbBBBBBo",
+        "....l...",
+        "...lBb..",
+        "..lWWWb.",
+        "..lWkWb.",
+        "s.lBWBb.",
+        "slBBBBBb",
+        "slBBBBBb",
+        "o.BBBBBB",
     ]
     return upright(right, up, down, p)
 
@@ -795,21 +807,21 @@ def scorp():
 
 
 def beav():
-    # Seen from above: a round brown body, buck teeth ahead, orange feet, the
-    # flat grey tail behind.
-    br = rgb(0x79E0)
-    p = {"B": lighter(br, 0.22), "b": rgb(0x71E0), "l": lighter(rgb(0x7A00), 0.5),
-         "d": darker(br, 0.6), "T": rgb(0x7BEF), "t": darker(rgb(0x7BEF), 0.6),
+    # Seen from above: a long, low brown body, buck teeth ahead, orange
+    # feet, the flat grey tail behind.
+    br = rgb(0x9A66)
+    p = {"B": br, "b": darker(br, 0.8), "l": lighter(br, 0.4),
+         "d": darker(br, 0.62), "T": rgb(0x9CF3), "t": darker(rgb(0x9CF3), 0.75),
          "W": WHITE, "k": EYE_DARK, "o": CLAW}
     right = [
+        "........",
         "...o..o.",
-        "..dlBBBb",
+        "TT.lBBBb",
         "TtlBBBkB",
-        "tTBBBBBW",
         "TtBBBBBW",
-        "tTbBBBkB",
-        "..dbBBBb",
+        "TT.bBBkB",
         "...o..o.",
+        "........",
     ]
     return turned(render(right, p))
 
@@ -817,7 +829,7 @@ def beav():
 def lbug():
     # A ladybird: the spotted shell covers the back and sides; the soft green
     # head with its white eyes and feelers is the open front; orange legs.
-    p = {"R": rgb(0xF800), "r": rgb(0xA800), "l": lighter(rgb(0xF800), 0.5), "k": EYE_DARK,
+    p = {"R": rgb(0xFAC8), "r": rgb(0xD1A6), "l": lighter(rgb(0xFAC8), 0.5), "k": EYE_DARK,
          "h": rgb(0x0640), "g": darker(rgb(0x0640), 0.55), "W": WHITE, "a": rgb(0x8C71),
          "o": CLAW}
     right = [
@@ -889,7 +901,7 @@ def build():
         ("grim.xpm", 17, grim()),
         ("wizard.xpm", 21, wizard()),
         ("disk-speed.xpm", 25, disk_frames(rgb(0x6B5F), lighter(rgb(0x6B5F), 0.55),
-                                           darker(rgb(0x6B5F), 0.5))),
+                                           darker(rgb(0x6B5F), 0.5), "hub")),
         ("disk-reload.xpm", 28, disk_frames(rgb(0xF800), lighter(rgb(0xF800), 0.55),
                                             darker(rgb(0xF800), 0.5))),
         ("disk-plain.xpm", 31, disk_frames(rgb(0xC618), WHITE, rgb(0x6B6D))),
@@ -913,8 +925,9 @@ def build():
         ("scorp.xpm", 97, scorp()),
         ("ghost.xpm", 101, ghost()),
         ("spit.xpm", 105, spit()),
-        ("disk-shield.xpm", 109, disk_frames(rgb(0x05C0), lighter(rgb(0x05C0), 0.55),
-                                             darker(rgb(0x05C0), 0.5))),
+        ("disk-shield.xpm", 109, disk_frames(lighter(rgb(0x05C0), 0.35),
+                                             lighter(rgb(0x05C0), 0.7), darker(rgb(0x05C0), 0.6),
+                                             "white hub")),
         ("unused-112.xpm", 112, blank(3)),
         ("wall-3.xpm", 115, [wall_rock()]),
         ("wall-4.xpm", 116, [wall_circuit()]),

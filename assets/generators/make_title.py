@@ -5,11 +5,12 @@ step: after a change here, rerun it and commit both.
 
     python3 assets/generators/make_title.py [--preview FILE.png]
 
-Upper part: the name over a night sky, and below it a stretch of the arena
-drawn with the game's own sprites at twice their size: the ship firing into
-a corridor full of monsters. It fades out above row 136: from there down the
-title screen draws its captions, the tutorial corridor, the credits and the
-prompt, so that part stays nearly black.
+Upper part: the name, and under it what a new player needs from the first
+frame: pick up five disks, what each disk colour gives, and the four
+factions with a picture and the name of every member, drawn with the
+game's own sprites at twice their size. It ends above row 136: from there
+down the title screen draws its captions, the tutorial corridor, the credits
+and the prompt, so that part stays black.
 """
 
 import math
@@ -23,7 +24,7 @@ from xpmlib import enlarge, mix, quantise, write_png, write_xpm
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images")
 W, H = 320, 240
 QUIET_FROM = 136
-SCENE_TOP = 62  # first row of the arena strip
+SKY_TO = 27  # the night sky behind the name ends here
 
 # Bold capitals, two units per stem, one per bar.
 FONT = {
@@ -43,24 +44,24 @@ FONT = {
 def sky(img, rng):
     top = (4, 2, 20)
     low = (34, 8, 48)
-    for y in range(SCENE_TOP):
-        t = y / (SCENE_TOP - 1)
+    for y in range(SKY_TO):
+        t = y / (SKY_TO - 1)
         c = mix(top, low, t * t)
         for x in range(W):
             img[y][x] = c
     # A faint nebula behind the name.
-    for y in range(SCENE_TOP):
+    for y in range(SKY_TO):
         for x in range(W):
             d = math.hypot((x - 160) / 150.0, (y - 30) / 26.0)
             if d < 1:
                 glow = (1 - d) ** 2 * 0.35
                 img[y][x] = mix(img[y][x], (90, 30, 120), glow)
     for _ in range(140):
-        x, y = rng.randrange(W), rng.randrange(SCENE_TOP - 4)
+        x, y = rng.randrange(W), rng.randrange(SKY_TO - 4)
         b = rng.choice([70, 100, 140, 190, 255])
         tint = rng.choice([(1, 1, 1), (0.8, 0.9, 1), (1, 0.85, 0.7)])
         img[y][x] = quantise(tuple(b * t for t in tint))
-    for x, y in [(18, 10), (300, 8), (60, 52), (262, 50), (140, 4)]:
+    for x, y in [(18, 10), (300, 8), (10, 22), (306, 21), (140, 4)]:
         img[y][x] = (255, 255, 255)
         for dx, dy in [(-1, 0), (1, 0), (0, -1), (0, 1)]:
             img[y + dy][x + dx] = quantise((120, 140, 220))
@@ -68,13 +69,13 @@ def sky(img, rng):
 
 def logo(img):
     text = "ZENTRAVOK"
-    sx, sy = 4, 5
-    gap = 5
-    slant = 5  # pixels of lean over the height
+    sx, sy = 3, 3
+    gap = 4
+    slant = 4  # pixels of lean over the height
     widths = [len(FONT[ch][0]) * sx for ch in text]
     width = sum(widths) + (len(text) - 1) * gap + slant
     x0 = (W - width) // 2
-    y0 = 8
+    y0 = 2
     height = 7 * sy
     mask = [[False] * W for _ in range(H)]
     gx = x0 - widths[0] - gap
@@ -95,7 +96,7 @@ def logo(img):
 
     # A deep block extruded down and to the right, then a two-step outline,
     # then the chrome face.
-    depth = 4
+    depth = 3
     for y in range(H):
         for x in range(W):
             if mask[y][x]:
@@ -144,92 +145,129 @@ def logo(img):
         if mask[hy][x]:
             img[hy][x] = quantise((120, 30, 40))
     # A thin bar under the name.
-    bar_y = y0 + height + 6
+    bar_y = y0 + height + 3
     for x in range(x0 + 8, x0 + width - 8):
         t = abs(x - 160) / (width / 2 - 8)
         img[bar_y][x] = mix((140, 240, 255), (20, 30, 90), t)
 
 
+# A small 3 x 5 face for the guide (M, N, W and the like are 5 wide), one
+# pixel between letters.
+SMALL = {
+    "A": ["###", "#.#", "###", "#.#", "#.#"], "B": ["##.", "#.#", "##.", "#.#", "##."],
+    "C": ["###", "#..", "#..", "#..", "###"], "D": ["##.", "#.#", "#.#", "#.#", "##."],
+    "E": ["###", "#..", "##.", "#..", "###"], "F": ["###", "#..", "##.", "#..", "#.."],
+    "G": ["###", "#..", "#.#", "#.#", "###"], "H": ["#.#", "#.#", "###", "#.#", "#.#"],
+    "I": ["###", ".#.", ".#.", ".#.", "###"], "J": ["..#", "..#", "..#", "#.#", "###"],
+    "K": ["#.#", "#.#", "##.", "#.#", "#.#"], "L": ["#..", "#..", "#..", "#..", "###"],
+    "M": ["#...#", "##.##", "#.#.#", "#...#", "#...#"], "N": ["#..#", "##.#", "#.##", "#..#",
+                                                              "#..#"],
+    "O": ["###", "#.#", "#.#", "#.#", "###"], "P": ["###", "#.#", "###", "#..", "#.."],
+    "Q": ["###", "#.#", "#.#", "###", "..#"], "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+    "S": ["###", "#..", "###", "..#", "###"], "T": ["###", ".#.", ".#.", ".#.", ".#."],
+    "U": ["#.#", "#.#", "#.#", "#.#", "###"], "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
+    "W": ["#...#", "#...#", "#.#.#", "##.##", "#...#"], "X": ["#.#", "#.#", ".#.", "#.#", "#.#"],
+    "Y": ["#.#", "#.#", ".#.", ".#.", ".#."], "Z": ["###", "..#", ".#.", "#..", "###"],
+    "0": ["###", "#.#", "#.#", "#.#", "###"], "1": [".#", "##", ".#", ".#", ".#"],
+    "2": ["###", "..#", "###", "#..", "###"], "3": ["###", "..#", ".##", "..#", "###"],
+    "4": ["#.#", "#.#", "###", "..#", "..#"], "5": ["###", "#..", "###", "..#", "###"],
+    "6": ["###", "#..", "###", "#.#", "###"], "7": ["###", "..#", "..#", "..#", "..#"],
+    "8": ["###", "#.#", "###", "#.#", "###"], "9": ["###", "#.#", "###", "..#", "###"],
+    "-": ["...", "...", "###", "...", "..."], "+": ["...", ".#.", "###", ".#.", "..."],
+    ":": [".", "#", ".", "#", "."], ",": ["..", "..", "..", ".#", "#."], ".": [".", ".", ".", ".",
+                                                                             "#"],
+    " ": ["..", "..", "..", "..", ".."],
+}
+
+
+def text_width(text, k=1):
+    return sum(len(SMALL[ch][0]) + 1 for ch in text) * k - k
+
+
+def text(img, s, x, y, colour, k=1, shadow=True):
+    """Writes s with its top left at (x, y), k times the size, with a dark
+    shadow one pixel down and right so it reads over anything."""
+    for ch in s:
+        glyph = SMALL[ch]
+        for r, line in enumerate(glyph):
+            for c, bit in enumerate(line):
+                if bit != "#":
+                    continue
+                for yy in range(k):
+                    for xx in range(k):
+                        px, py = x + c * k + xx, y + r * k + yy
+                        if shadow and img[py + 1][px + 1] == (0, 0, 0):
+                            img[py + 1][px + 1] = (0, 0, 1)
+                        img[py][px] = colour
+        x += (len(glyph[0]) + 1) * k
+    return x
+
+
+def text_centred(img, s, cx, y, colour, k=1):
+    text(img, s, cx - text_width(s, k) // 2, y, colour, k)
+
+
 def blit(img, pic, x0, y0, k=2):
     for y, row in enumerate(pic):
         for x, c in enumerate(row):
-            if c == (0, 0, 0):
-                continue
             for yy in range(k):
                 for xx in range(k):
-                    yy2, xx2 = y0 + y * k + yy, x0 + x * k + xx
-                    if 0 <= yy2 < H and 0 <= xx2 < W:
-                        img[yy2][xx2] = c
+                    img[y0 + y * k + yy][x0 + x * k + xx] = c
 
 
-def arena(img, rng):
-    """A corridor of the arena at twice the game's size."""
+def sprites():
     pics = {}
     for name, first, strip in ms.build():
         for i, p in enumerate(strip):
             pics[first + i] = p
-    cell = 16
-    for y in range(SCENE_TOP, QUIET_FROM):
-        for x in range(W):
-            img[y][x] = (0, 0, 0)
-    # Columns 0..19, rows 0..4 of 16-pixel cells from SCENE_TOP.
-    layout = [
-        "11111111.11111111111",
-        "1.......1..........1",
-        "....................",
-        "........1...........",
-        "33333333333333333333",
-    ]
-    walls = {"1": pics[54], "2": pics[55], "3": pics[115], "4": pics[116]}
-    for r, row in enumerate(layout):
-        for c, ch in enumerate(row):
-            if ch in walls:
-                blit(img, walls[ch], c * cell, SCENE_TOP + r * cell)
-
-    def at(index, col, row, dx=0, dy=0):
-        blit(img, pics[index], col * cell + dx, SCENE_TOP + row * cell + dy)
-
-    at(48, 1, 2)                   # the ship, facing right, firing
-    for sx in (40, 62):
-        blit(img, pics[2], sx, SCENE_TOP + 2 * cell + 6)
-    at(31, 3, 1)                   # a plain disk
-    at(42, 5, 2)                   # a lemon shark charging the ship
-    at(7, 3, 3)                    # a soldier on the move
-    at(12, 8, 0)                   # an eye looking down out of a side passage
-    at(30, 7, 3)                   # a fire-rate disk
-    at(75, 10, 2)                  # a biter and an l-bug face to face
-    at(81, 12, 2)
-    at(101, 15, 1)                 # a ghost drifting
-    at(21, 15, 3)                  # a wizard firing a teleport bolt
-    at(69, 13, 3)
-    at(89, 18, 1)                  # a rocket coming in from the right
-    at(63, 18, 3)                  # a berzerker going off
-    # A blast going off by the berzerker: a ring and sparks.
-    cx, cy = 18 * cell + 8, SCENE_TOP + 3 * cell + 8
-    for a in range(0, 360, 4):
-        r = 13
-        x = int(round(cx + r * math.cos(math.radians(a))))
-        y = int(round(cy + r * math.sin(math.radians(a))))
-        if SCENE_TOP <= y < QUIET_FROM and 0 <= x < W:
-            img[y][x] = quantise((255, 40, 20))
-    for _ in range(26):
-        a = rng.uniform(0, 2 * math.pi)
-        r = rng.uniform(4, 20)
-        x, y = int(cx + r * math.cos(a)), int(cy + r * math.sin(a))
-        if SCENE_TOP <= y < QUIET_FROM and 0 <= x < W:
-            img[y][x] = rng.choice([(255, 255, 255), (255, 195, 198), (255, 255, 0)])
+    return pics
 
 
-def fade(img):
-    """Darken the last rows of the strip into the quiet part."""
-    start = QUIET_FROM - 22
-    for y in range(start, QUIET_FROM):
-        t = (y - start + 1) / (QUIET_FROM - start)
-        for x in range(W):
-            img[y][x] = mix(img[y][x], (0, 0, 0), t * t * 0.9 + t * 0.1)
-    # A hairline that closes the picture off.
-    for x in range(W):
-        img[SCENE_TOP - 1][x] = mix(img[SCENE_TOP - 1][x], (160, 60, 200), 0.6)
+DISKS = [  # first image, colour of its label, what it gives besides a shield
+    (31, (230, 230, 230), "WHITE", "A SHIELD"),
+    (25, (140, 140, 255), "BLUE", "TOP SPEED"),
+    (28, (255, 90, 80), "RED", "FAST FIRE"),
+    (109, (60, 220, 60), "GREEN", "SAFE 10 S"),
+]
+
+# The four factions, as the levels file and the sprites group them; the
+# heading colour is each faction's mark.
+FACTIONS = [
+    ("BEASTS", (255, 140, 0), [(36, "CHICKEN"), (99, "SCORP"), (59, "BEAV"), (83, "L-BUG")]),
+    ("UNDEAD", (255, 40, 40), [(52, "ZOMBIE"), (19, "GRIM"), (75, "BITER"), (103, "GHOST")]),
+    ("TROOPERS", (200, 180, 100),
+     [(7, "SOLDIER"), (87, "ROCKETEER"), (95, "GRENADEER"), (15, "JOUST")]),
+    ("ONE-EYED", (255, 255, 255),
+     [(44, "LEMON SHARK"), (23, "WIZARD"), (63, "BERZERKER"), (11, "EYE")]),
+]
+
+HEADING = (255, 255, 160)  # the captions' pale yellow
+NOTE = (170, 170, 190)
+
+
+def guide(img):
+    pics = sprites()
+    text_centred(img, "PICK UP 5 DISKS TO FINISH A LEVEL", 160, 29, HEADING, 2)
+    text_centred(img, "EVERY DISK IS A SHIELD, A COLOURED ONE GIVES MORE", 160, 41, NOTE)
+    for i, (first, colour, name, gives) in enumerate(DISKS):
+        x = 8 + 80 * i
+        blit(img, pics[first], x, 49)
+        text(img, name, x + 20, 50, colour)
+        text(img, gives, x + 20, 58, colour)
+    y0 = 68
+    for i, (faction, colour, members) in enumerate(FACTIONS):
+        x = 8 + 80 * i
+        text(img, faction, x, y0, colour)
+        for j, (index, name) in enumerate(members):
+            y = y0 + 8 + 14 * j
+            blit(img, pics[index], x, y, 2)
+            text(img, name, x + 20, y + 5, (220, 220, 220))
+    # Hairlines between the parts.
+    for x in range(8, W - 8):
+        img[66][x] = mix((70, 60, 110), (0, 0, 0), abs(x - 160) / 160)
+    for i in range(1, 4):
+        for y in range(y0, y0 + 64):
+            img[y][80 * i + 2] = (40, 36, 60)
 
 
 def main():
@@ -237,10 +275,7 @@ def main():
     img = [[(0, 0, 0)] * W for _ in range(H)]
     sky(img, rng)
     logo(img)
-    arena(img, rng)
-    fade(img)
-    for y in range(QUIET_FROM, H):
-        img[y] = [(0, 0, 0)] * W
+    guide(img)
     img = [[quantise(c) for c in row] for row in img]
     write_xpm(os.path.join(OUT, "title.xpm"), img)
     if len(sys.argv) == 3 and sys.argv[1] == "--preview":

@@ -69,15 +69,15 @@ struct CreditsLine {
   uint16_t colour;
 };
 
-// Who made what. The font has letters, digits and . " : , only; a line
+// Who made what: the team's roles. The font has letters, digits and . " : , only; a line
 // keeps to 42 letters of 6 pixels, inside the tutorial corridor's walls.
 constexpr CreditsLine kCredits[6] = {
-    {"ZENTRAVOK, BY THE ZENTRAVOK TEAM", 0xFFFF},
-    {"PROGRAMMING: GAME, EDITOR, HANDHELD AND PC", 0x7FEF},
-    {"ART: EVERY SPRITE AND THE TITLE PICTURE", 0x7FFF},
-    {"MUSIC AND SOUND: FOUR TUNES, EVERY EFFECT", 0x7BDF},
-    {"LEVEL DESIGN: ARENAS BUILT IN OUR EDITOR", 0xA51F},
-    {"THANKS: GP2X FANS, AND YOU FOR PLAYING", 0xFBEF},
+    {"LEAD: DESIGN, REVIEW AND EVERY MERGE", 0xFFFF},
+    {"CODE: GAME, EDITOR, SCORES, SAVED FILES", 0x7FEF},
+    {"PORTS: HANDHELD, DESKTOP AND WEB", 0x7FFF},
+    {"ART AND LEVELS: SPRITES, TITLE, 32 MAPS", 0x7BDF},
+    {"SOUND: EVERY EFFECT AND FOUR TUNES", 0xA51F},
+    {"TESTS: REPLAYS, PLAYTESTS, FUZZ, SOAK", 0xFBEF},
 };
 
 uint16_t Grey(int32_t brightness) {

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "assets/png_reader.h"
 #include "assets/temp_dir.h"
 #include "platform/image.h"
+#include "tools/assets/colour_views.h"
 
 namespace {
 
@@ -97,10 +99,50 @@ TEST(ZvAssets, SceneDrawsTheArenaWithTheGamesWallsAndStatusStrip) {
   EXPECT_FALSE(Exists(dir.File("missing")));
 }
 
+// The scene as a player sees it in grey and with red-green colour
+// blindness: every pixel the view of the normal scene's pixel.
+TEST(ZvAssets, SceneInGreyAndColourBlindViews) {
+  TempDir dir;
+  ASSERT_EQ(RunTool("scene -o " + Quoted(dir.File("normal.png")), dir), 0);
+  PngPicture normal;
+  ASSERT_TRUE(ReadPng(dir.File("normal.png"), &normal));
+  const struct {
+    const char* name;
+    ColourView view;
+  } views[] = {{"grey", ColourView::Grey}, {"deuteranopia", ColourView::Deuteranopia}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.name);
+    const std::string out = dir.File(std::string(v.name) + ".png");
+    ASSERT_EQ(RunTool("scene -o " + Quoted(out) + " --view " + v.name, dir), 0);
+    PngPicture seen;
+    ASSERT_TRUE(ReadPng(out, &seen));
+    ASSERT_EQ(seen.width, 320);
+    ASSERT_EQ(seen.height, 240);
+    for (int i = 0; i < 320 * 240; ++i) {
+      ASSERT_EQ(Rgb565At(seen, i % 320, i / 320),
+                SeenPixel(Rgb565At(normal, i % 320, i / 320), v.view))
+          << i;
+    }
+  }
+  // Pure red and pure green, told apart by hue alone, both come out as an
+  // olive yellow for a deuteranope (red and green channels level, hardly
+  // any blue).
+  for (uint16_t colour : {uint16_t{0xF800}, uint16_t{0x07E0}}) {
+    const uint16_t seen = SeenPixel(colour, ColourView::Deuteranopia);
+    EXPECT_LE(std::abs((seen >> 11) * 2 - ((seen >> 5) & 0x3F)), 1) << colour;
+    EXPECT_LE(seen & 0x1F, 5) << colour;
+  }
+  EXPECT_EQ(SeenPixel(0x1234, ColourView::Normal), 0x1234);
+  const uint16_t grey = SeenPixel(0xF800, ColourView::Grey);
+  EXPECT_EQ(grey >> 11, grey & 0x1F);
+}
+
 TEST(ZvAssets, RefusesBadArgumentsAndReportsWriteFailures) {
   TempDir dir;
   for (const char* arguments :
-       {"", "sheet", "sheet out.png", "images -x ", "paint -o x", "sheet -o", "images -o a b"}) {
+       {"", "sheet", "sheet out.png", "images -x ", "paint -o x", "sheet -o", "images -o a b",
+        "sheet -o x --view sepia", "sheet -o x --colour grey", "images -o x --view grey",
+        "sheet -o x --view"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(RunTool(arguments, dir), 2);
     EXPECT_NE(ReadText(dir.File("stderr.txt")).find("usage"), std::string::npos);

@@ -5,6 +5,10 @@
 //   zv-assets sounds -o DIR        DIR/sound-00.wav ... sound-20.wav
 //   zv-assets scene -o FILE.png    the arena with every sprite, as the game draws it
 //   zv-assets icon -o FILE.png     the programs' icon (installed with them)
+//
+// sheet and scene take `--view grey` or `--view deuteranopia` after the file
+// name: the picture as a player sees it in grey or with red-green colour
+// blindness.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -17,6 +21,7 @@
 #include "platform/png_writer.h"
 #include "platform/program_icon.h"
 #include "tools/assets/arena_scene.h"
+#include "tools/assets/colour_views.h"
 #include "tools/assets/contact_sheet.h"
 #include "tools/assets/sound_files.h"
 
@@ -26,9 +31,13 @@ struct Command {
   const char* name;
   const char* usage;
   int (*run)(const std::string& output);
+  bool takesView;  // sheet and scene can be written as seen in grey or colour-blind
 };
 
-int WritePicture(const Sheet& picture, const std::string& output) {
+ColourView view = ColourView::Normal;
+
+int WritePicture(Sheet picture, const std::string& output) {
+  for (uint16_t& pixel : picture.pixels) pixel = SeenPixel(pixel, view);
   if (!WritePng(output.c_str(), picture.width, picture.height, picture.pixels.data())) {
     std::fprintf(stderr, "zv-assets: cannot write %s\n", output.c_str());
     return 1;
@@ -73,11 +82,14 @@ int WriteIcon(const std::string& output) {
 }
 
 const Command kCommands[] = {
-    {"sheet", "sheet -o FILE.png    contact sheet of every image, labelled", WriteSheet},
-    {"images", "images -o DIR        every image as DIR/image-NNN.png", WriteImages},
-    {"sounds", "sounds -o DIR        every sound as DIR/sound-NN.wav", WriteSounds},
-    {"scene", "scene -o FILE.png    the arena with every sprite, as in play", WriteScene},
-    {"icon", "icon -o FILE.png     the programs' icon, 64 x 64 with transparency", WriteIcon},
+    {"sheet", "sheet -o FILE.png [--view grey|deuteranopia]  contact sheet of every image",
+     WriteSheet, true},
+    {"images", "images -o DIR        every image as DIR/image-NNN.png", WriteImages, false},
+    {"sounds", "sounds -o DIR        every sound as DIR/sound-NN.wav", WriteSounds, false},
+    {"scene", "scene -o FILE.png [--view grey|deuteranopia]  the arena with every sprite",
+     WriteScene, true},
+    {"icon", "icon -o FILE.png     the programs' icon, 64 x 64 with transparency", WriteIcon,
+     false},
 };
 
 int Usage() {
@@ -89,9 +101,23 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[2], "-o") != 0 || argv[3][0] == '\0') return Usage();
+  if ((argc != 4 && argc != 6) || std::strcmp(argv[2], "-o") != 0 || argv[3][0] == '\0') {
+    return Usage();
+  }
+  if (argc == 6) {
+    if (std::strcmp(argv[4], "--view") != 0) return Usage();
+    if (std::strcmp(argv[5], "grey") == 0) {
+      view = ColourView::Grey;
+    } else if (std::strcmp(argv[5], "deuteranopia") == 0) {
+      view = ColourView::Deuteranopia;
+    } else {
+      return Usage();
+    }
+  }
   for (const Command& c : kCommands) {
-    if (std::strcmp(argv[1], c.name) == 0) return c.run(argv[3]);
+    if (std::strcmp(argv[1], c.name) != 0) continue;
+    if (argc == 6 && !c.takesView) return Usage();
+    return c.run(argv[3]);
   }
   return Usage();
 }

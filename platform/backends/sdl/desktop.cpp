@@ -10,6 +10,7 @@
 
 #include "platform/backends/sdl/desktop_buttons.h"
 #include "platform/backends/sdl/editor_desktop.h"
+#include "platform/backends/sdl/keys_overlay.h"
 #include "platform/backends/sdl/smoke_script.h"
 #include "platform/backends/sdl/volume_overlay.h"
 #include "platform/frame_schedule.h"
@@ -33,6 +34,8 @@ int closeRequests = 0;
 long smokeFrames = 0;  // 0: no smoke-test limit
 long framesShown = 0;
 VolumeOverlay volumeOverlay;
+KeysOverlay keysOverlay;
+bool showKeys = false;  // the game names its keys; the editor has its own help
 // The frame with the overlay drawn over it, so the program's own stays as
 // it drew it.
 uint16_t overlaid[kScreenPixels];
@@ -139,6 +142,7 @@ bool OpenDesktop(const ProgramInfo& program) {
   // The editor ends on these with its unsaved maps kept; SDL would only
   // turn them into a close request.
   if (program.kind == ProgramKind::Editor) CatchEndSignals();
+  showKeys = program.kind != ProgramKind::Editor;
   // Letter keys are buttons here, not text: keep input methods out of the way.
   SDL_StopTextInput();
   ReadSmokeFrames();
@@ -179,9 +183,12 @@ void ShowFrame(const uint16_t* frame) {
   int volume = 0;
   const uint32_t now = SDL_GetTicks();
   if (TakeSoundVolumeNote(&volume)) volumeOverlay.Show(volume, now);
-  if (volumeOverlay.Visible(now)) {
+  if (showKeys) keysOverlay.Start(now);
+  const bool keys = showKeys && keysOverlay.Visible(now);
+  if (keys || volumeOverlay.Visible(now)) {
     std::memcpy(overlaid, frame, sizeof overlaid);
-    volumeOverlay.Draw(overlaid);
+    if (keys) keysOverlay.Draw(overlaid);
+    if (volumeOverlay.Visible(now)) volumeOverlay.Draw(overlaid);
     frame = overlaid;
   }
   void* pixels = nullptr;
