@@ -395,8 +395,8 @@ TEST(SoundTableTest, SeveralLoudEffectsOverTheMusicRarelyClip) {
 
 // A crowded level through the game's own mixer, at the default volumes: a
 // minute of music with the world's sounds coming as thick as in a level
-// full of shooting monsters (about ten a second: shots, shots breaking,
-// arrivals, deaths, strikes, explosions), each placed a random distance
+// full of shooting monsters (about thirteen a second: shots, shots
+// breaking, arrivals, explosions, deaths, grenades, lasers), each placed a random distance
 // away as the game places them. The sum must clip (before the overall
 // volume) in under 1% of the displayed frames.
 TEST(SoundTableTest, ACrowdedLevelClipsInUnderOnePercentOfItsFrames) {
@@ -405,9 +405,10 @@ TEST(SoundTableTest, ACrowdedLevelClipsInUnderOnePercentOfItsFrames) {
     int perTenSeconds;
     int priority;
   };
-  const Source sources[] = {{4, 40, 1}, {7, 35, 0}, {13, 4, 0}, {8, 6, 1}, {10, 4, 1},
-                            {17, 3, 1}, {16, 2, 1}, {20, 2, 1}, {9, 2, 1}, {6, 1, 1},
-                            {19, 2, 1}, {12, 1, 1}, {14, 1, 1}, {5, 2, 1}};
+  // Counted in recordings of the autopilot on levels 25 and 32.
+  const Source sources[] = {{4, 30, 1}, {7, 25, 0}, {13, 14, 0}, {17, 13, 1}, {8, 11, 1},
+                            {20, 8, 1}, {5, 8, 1},  {10, 5, 1},  {16, 5, 1},  {9, 3, 1},
+                            {14, 2, 1}, {19, 2, 1}, {12, 1, 1},  {6, 1, 1}};
   std::vector<int16_t> out;
   captured = &out;
   CMixer mixer;
@@ -427,7 +428,7 @@ TEST(SoundTableTest, ACrowdedLevelClipsInUnderOnePercentOfItsFrames) {
     for (const Source& source : sources) {
       // perTenSeconds in 10 s of frames, on average.
       if (next(10000) < uint32_t(source.perTenSeconds) * 13) {
-        mixer.StartVoiceAt(source.id, 20 + int(next(25)) - 12, 14 + int(next(17)) - 8,
+        mixer.StartVoiceAt(source.id, 20 + int(next(41)) - 20, 14 + int(next(29)) - 14,
                            source.priority);
       }
     }
