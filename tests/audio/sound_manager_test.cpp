@@ -320,14 +320,18 @@ TEST_F(SoundManagerTest, FadeInRampsTheMusicWhileAudioKeepsFlowing) {
 // A level's music goes on where the last level left it, so however short
 // or long the levels are, the four tracks take turns: in ten minutes of
 // play, with a level start every so often, no track starts more than four
-// times.
+// times. Before any music has played, a level starts its own track.
 TEST_F(SoundManagerTest, TenMinutesOfLevelsHearEachTrackAtMostFourTimes) {
   ASSERT_TRUE(sound->Init());
   mixer->musicId = -1;
   mixer->musicData = nullptr;
   mixer->musicLength = 0;
-  sound->PlayMusicFadeIn(1);  // the title's theme
+  mixer->musicActive = 0;
+  sound->ResumeMusicFadeIn(1);
   EXPECT_EQ(1, mixer->musicId);
+  EXPECT_LT(mixer->musicPosition, 2 * kSoundRate);  // from the top, then the fade-in
+  EXPECT_EQ(1, mixer->musicActive);
+  EXPECT_EQ(1, sound->musicState);
   int starts[kMusicCount] = {0, 0, 0, 0};
   starts[1] = 1;
   int32_t lastId = mixer->musicId;
@@ -355,20 +359,6 @@ TEST_F(SoundManagerTest, TenMinutesOfLevelsHearEachTrackAtMostFourTimes) {
     EXPECT_GE(starts[id], 3) << id;
     EXPECT_LE(starts[id], 4) << id;
   }
-  sound->Shutdown();
-}
-
-// Before any music has played, a level starts its own track from the top.
-TEST_F(SoundManagerTest, AFirstLevelWithoutMusicStartsItsTrack) {
-  ASSERT_TRUE(sound->Init());
-  mixer->musicId = -1;
-  mixer->musicData = nullptr;
-  mixer->musicLength = 0;
-  mixer->musicActive = 0;
-  sound->ResumeMusicFadeIn(2);
-  EXPECT_EQ(2, mixer->musicId);
-  EXPECT_EQ(1, mixer->musicActive);
-  EXPECT_EQ(1, sound->musicState);
   sound->Shutdown();
 }
 

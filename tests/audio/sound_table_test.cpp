@@ -118,12 +118,19 @@ struct Shape {
   double crossingsPerSecond;
 };
 
-Shape ShapeOf(const Sample& sound) {
+// The level of each 10 ms of a sound.
+std::vector<double> Levels(const Sample& sound) {
   const int window = kSoundRate / 100;
   std::vector<double> levels;
   for (int32_t at = 0; at + window <= sound.length; at += window) {
     levels.push_back(Rms(sound.data + at, window));
   }
+  return levels;
+}
+
+Shape ShapeOf(const Sample& sound) {
+  const int window = kSoundRate / 100;
+  const std::vector<double> levels = Levels(sound);
   const double loudest = *std::max_element(levels.begin(), levels.end());
   int last = 0;
   for (int i = 0; i < int(levels.size()); ++i) {
@@ -285,11 +292,7 @@ double Centroid(const Sample& sound, int ringMs) {
 // Distinct onsets: the level (10 ms windows) rising past half its top after
 // falling below a quarter.
 int Onsets(const Sample& sound) {
-  const int window = kSoundRate / 100;
-  std::vector<double> levels;
-  for (int32_t at = 0; at + window <= sound.length; at += window) {
-    levels.push_back(Rms(sound.data + at, window));
-  }
+  const std::vector<double> levels = Levels(sound);
   const double top = *std::max_element(levels.begin(), levels.end());
   int onsets = 0;
   bool low = true;
