@@ -45,27 +45,52 @@ void CMixer::Close() {
   device = -1;
 }
 
-bool CMixer::StartVoice(int id, int left, int right, int priority) {
-  const Sample* sample = TableSample(id);
-  if (sample == nullptr) return false;
-  Voice* chosen = nullptr;
-  for (int i = kVoiceCount - 1; i >= 0 && chosen == nullptr; --i) {
-    if (!voices[i].active) chosen = &voices[i];
+int CMixer::ChooseVoice(int priority) const {
+  for (int i = kVoiceCount - 1; i >= 0; --i) {
+    if (!voices[i].active) return i;
   }
   // All busy: the first voice playing something less important is cut.
-  for (int i = 0; i < kVoiceCount && chosen == nullptr; ++i) {
-    if (voices[i].priority < priority) chosen = &voices[i];
+  for (int i = 0; i < kVoiceCount; ++i) {
+    if (voices[i].priority < priority) return i;
   }
-  if (chosen == nullptr) return false;
-  chosen->soundId = id;
-  chosen->data = sample->data;
-  chosen->length = sample->length;
-  chosen->position = 0;
-  chosen->priority = priority;
-  chosen->leftVolume = left;
-  chosen->rightVolume = right;
-  chosen->active = 1;
+  return -1;
+}
+
+void CMixer::BeginVoice(int slot, int id, int left, int right, int priority) {
+  const Sample* sample = kSoundTable[id];
+  Voice& chosen = voices[slot];
+  chosen.soundId = id;
+  chosen.data = sample->data;
+  chosen.length = sample->length;
+  chosen.position = 0;
+  chosen.priority = priority;
+  chosen.leftVolume = left;
+  chosen.rightVolume = right;
+  chosen.active = 1;
+}
+
+bool CMixer::StartVoice(int id, int left, int right, int priority) {
+  if (TableSample(id) == nullptr) return false;
+  const int slot = ChooseVoice(priority);
+  if (slot < 0) return false;
+  BeginVoice(slot, id, left, right, priority);
   return true;
+}
+
+int CMixer::StartVoiceAlways(int id, int left, int right, int priority) {
+  if (TableSample(id) == nullptr) return -1;
+  int slot = ChooseVoice(priority);
+  if (slot < 0) {
+    // Of eight busy voices, the one nearest its end is missed least.
+    slot = 0;
+    for (int i = 1; i < kVoiceCount; ++i) {
+      if (voices[i].length - voices[i].position < voices[slot].length - voices[slot].position) {
+        slot = i;
+      }
+    }
+  }
+  BeginVoice(slot, id, left, right, priority);
+  return slot;
 }
 
 bool CMixer::StartVoiceAt(int id, int column, int row, int priority) {
@@ -101,6 +126,10 @@ void CMixer::StopMusic() {
   musicActive = 0;
 }
 
+void CMixer::ResumeMusic() {
+  if (musicData != nullptr && musicLength > 0) musicActive = 1;
+}
+
 void CMixer::SetMusicVolume(int value) {
   musicVolume = ClampVolume(value);
 }
@@ -109,16 +138,27 @@ void CMixer::SetVolume(int value) {
   volume = ClampVolume(value);
 }
 
+void CMixer::EndOfTrack() {
+  if (musicId >= 0 && musicId < kMusicCount) {
+    StartMusic((musicId + 1) % kMusicCount);
+  } else {
+    musicPosition = 0;
+  }
+}
+
 void CMixer::Mix() {
-  uint32_t n = 0;  // music samples taken
+  // A place set from outside is taken round into the track first.
+  if (musicLength > 0) {
+    musicPosition = static_cast<int32_t>(static_cast<uint32_t>(musicPosition) %
+                                         static_cast<uint32_t>(musicLength));
+  }
   while (queued < kRingSamples) {
     int32_t left = 0;
     int32_t right = 0;
     if (musicActive) {
-      const int32_t s = musicData[(static_cast<uint32_t>(musicPosition) + n) %
-                                  static_cast<uint32_t>(musicLength)];
-      ++n;
+      const int32_t s = musicData[musicPosition];
       left = right = (s * musicVolume) >> 8;
+      if (++musicPosition >= musicLength) EndOfTrack();
     }
     for (Voice& voice : voices) {
       if (!voice.active) continue;
@@ -136,11 +176,6 @@ void CMixer::Mix() {
     ring[writeIndex + 1 - first] = static_cast<int16_t>(right);
     writeIndex = (writeIndex + 2) % kRingSamples;
     queued += 2;
-  }
-  // Without a track there is nothing to advance (and no length to wrap by).
-  if (musicLength > 0) {
-    musicPosition = static_cast<int32_t>((static_cast<uint32_t>(musicPosition) + n) %
-                                         static_cast<uint32_t>(musicLength));
   }
 }
 

@@ -35,11 +35,19 @@ class CMixer {
   // Returns false when all eight voices hold sounds of equal or higher
   // priority and the sound was dropped.
   bool StartVoice(int id, int left, int right, int priority);
+  // For a sound that must be heard (the player's own death): when no voice
+  // is free or less important, the one with the least left to play gives
+  // way, whatever it holds. Returns the voice's number, -1 for an unknown id.
+  int StartVoiceAlways(int id, int left, int right, int priority);
   // Volumes from the cell's distance to player 1, panned toward its side.
   bool StartVoiceAt(int id, int column, int row, int priority);
+  // A track of the table plays once through and hands over to the next one
+  // (3 to 0), so that no loop wears out; any other sample loops on itself.
   void StartMusic(int id);
   // The track keeps its place and is not advanced while stopped.
   void StopMusic();
+  // Plays on from where the track stopped.
+  void ResumeMusic();
   void SetMusicVolume(int value);
   void SetVolume(int value);
 
@@ -65,4 +73,11 @@ class CMixer {
   int32_t musicPosition = 0;
 
   DeviceWrite deviceWrite;
+
+ private:
+  // The voice a new sound of this priority may take, -1 when none.
+  int ChooseVoice(int priority) const;
+  void BeginVoice(int slot, int id, int left, int right, int priority);
+  // At the end of a track: the next track of the table, or the same again.
+  void EndOfTrack();
 };

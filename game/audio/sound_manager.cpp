@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/audio/mixer.h"
+#include "game/audio/sound_table.h"
 #include "game/shell/game_state.h"
 #include "platform/hardware.h"
 #include "platform/safe_file.h"
@@ -77,6 +78,10 @@ void CSoundManager::PlayAt(int id, int column, int row, int priority) {
   mixer->StartVoiceAt(id, column, row, priority);
 }
 
+void CSoundManager::PlayPlayerDeath() {
+  mixer->StartVoiceAlways(kPlayerDeathSound, 256, 256, 2);
+}
+
 void CSoundManager::PlayMusic(int id) {
   mixer->StartMusic(id);
   musicState = 1;
@@ -89,6 +94,20 @@ void CSoundManager::StopMusic() {
 
 void CSoundManager::PlayMusicFadeIn(int id) {
   PlayMusic(id);
+  FadeIn();
+}
+
+void CSoundManager::ResumeMusicFadeIn(int id) {
+  if (mixer->musicId >= 0 && mixer->musicId < kMusicCount) {
+    mixer->ResumeMusic();
+    musicState = 1;
+  } else {
+    PlayMusic(id);
+  }
+  FadeIn();
+}
+
+void CSoundManager::FadeIn() {
   const int32_t target = musicVolume;
   if (target < 0) return;
   for (int32_t v = 0; v <= target; ++v) {

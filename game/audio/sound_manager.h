@@ -31,10 +31,15 @@ class CSoundManager {
   void Play(int id, int left, int right, int priority);
   // At a map cell: volume and panning by its distance from player 1.
   void PlayAt(int id, int column, int row, int priority);
+  // The player's death: always heard, even over eight busy voices.
+  void PlayPlayerDeath();
   void PlayMusic(int id);
   void StopMusic();
   // Blocks while the music volume ramps up from 0 (about 1.3 s at 256).
   void PlayMusicFadeIn(int id);
+  // A level's music: the music goes on where it stopped, so tracks take
+  // turns whatever the levels last; `id` starts when nothing has played.
+  void ResumeMusicFadeIn(int id);
 
   void SetMusicVolume(int value);
   void SetSoundVolume(int value);
@@ -59,4 +64,6 @@ class CSoundManager {
 
  private:
   CSoundManager();
+  // Ramps the music volume from 0 back to its setting, feeding the output.
+  void FadeIn();
 };

@@ -1,5 +1,5 @@
 // The built-in sounds: signed 16-bit mono PCM at 22050 samples per second.
-// Ids 0..3 are the looping music tracks, 4..20 the effects.
+// Ids 0..3 are the music tracks, 4..21 the effects.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,10 @@ struct Sample {
   int32_t length;  // samples
 };
 
-constexpr int kSoundCount = 21;
+constexpr int kSoundCount = 22;
+constexpr int kMusicCount = 4;  // ids 0..3
+constexpr int kPlayerDeathSound = 11;
+constexpr int kExtraLifeSound = 21;
 constexpr int kSoundRate = 22050;
 
 // Rendered at build time from the sources in assets/sounds.

@@ -124,7 +124,7 @@ void CMZombie::Attack(CGameObject* victim) {
   zombie->UpdateOrbitSpacing();
   zombie->pendingPlacement = 0;
   victim->dead = 1;
-  if (victim->kind == kKindPlayer) CSoundManager::Instance()->Play(11, 256, 256, 2);
+  if (victim->kind == kKindPlayer) CSoundManager::Instance()->PlayPlayerDeath();
   victim->hp = 0;
   // A victim caught in its own move is still filed where it came from; a
   // player lives on after this and must leave no filing behind.

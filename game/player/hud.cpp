@@ -36,7 +36,19 @@ void CPlayer::DrawHud() {
   uint16_t* buffer = CGraphics::Instance()->GetBackBuffer();
   const bool scorePulses = score % 20000 > 18000 && !levels->extraLifeGiven;
   DrawItem("SCORE", 0, 0x7FEF, "%08d", score, 36, scorePulses, pulseColour, buffer);
-  DrawItem("LIVES", 90, 0xFDEF, "%d", lives, 126, lives == 1, pulseColour, buffer);
+  if (extraLifeFlash > 0) {
+    // An extra life: LIVES and its count blink in a lit box, eight frames on
+    // and eight off, so the new life is seen as well as heard.
+    --extraLifeFlash;
+    if ((extraLifeFlash >> 3) % 2 == 0) {
+      FillRect(88, kHudRow, 46, 8, 0xFFE0, buffer);
+      DrawItem("LIVES", 90, 0x0000, "%d", lives, 126, true, 0x0000, buffer);
+    } else {
+      DrawItem("LIVES", 90, 0xFFE0, "%d", lives, 126, true, 0xFFE0, buffer);
+    }
+  } else {
+    DrawItem("LIVES", 90, 0xFDEF, "%d", lives, 126, lives == 1, pulseColour, buffer);
+  }
   DrawItem("SHIELDS", 164, 0x7DFF, "%d", hp, 212, hp == 1, pulseColour, buffer);
   DrawItem("LEVEL", 224, 0xFFEF, "%02d", levels->level + 1, 260, false, pulseColour, buffer);
   DrawItem("DISKS", 278, 0xFDFF, "%d", static_cast<int32_t>(disks), 314, disks == 4, pulseColour,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/audio/sound_manager.h"
+#include "game/audio/sound_table.h"
 #include "game/player/bullets.h"
 #include "game/player/spar.h"
 #include "game/shell/game_state.h"
@@ -296,7 +297,15 @@ void CPlayer::AddScore(int32_t points) {
   if (after % 20000 < before % 20000 && lives <= 8 && !level->extraLifeGiven) {
     ++lives;
     level->extraLifeGiven = 1;
+    extraLifeFlash = kExtraLifeFlashFrames;
+    CSoundManager::Instance()->Play(kExtraLifeSound, 256, 256, 2);
   }
+}
+
+// The player's own death is the one sound that must never be lost in a
+// crowd: it always gets a voice.
+void CPlayer::PlayDeathSound() {
+  CSoundManager::Instance()->PlayPlayerDeath();
 }
 
 void CPlayer::HideLocator() {

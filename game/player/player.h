@@ -37,6 +37,12 @@ class CPlayer : public CGameObject {
   int32_t locatorAngle = 0;
   int32_t locatorTimer = 0;
   int32_t playerNumber = 1;
+  // Displayed frames left of the LIVES flash that greets an extra life.
+  int32_t extraLifeFlash = 0;
+  static constexpr int32_t kExtraLifeFlashFrames = 144;  // about two seconds
+
+ protected:
+  void PlayDeathSound() override;
 };
 
 // Whether the player ends the level: five disks carried by a living ship. A

@@ -69,7 +69,7 @@ void CGameObject::Kill(int killer) {
   DropDisks(this);
   hp = 0;
   SpawnBurst((x >> 3) + 4, (y >> 3) + 4, 1, false, burstColours);
-  if (deathSound != -1) CSoundManager::Instance()->PlayAt(deathSound, x >> 6, y >> 6, 1);
+  PlayDeathSound();
   dead = 1;
   CObjectManager* manager = CObjectManager::Instance();
   manager->FileInGrid(this, prevX, prevY, true);
@@ -77,6 +77,10 @@ void CGameObject::Kill(int killer) {
   if (killer != 0) {
     if (CPlayer* player = GetPlayer(killer)) player->AddScore(static_cast<int32_t>(scoreValue));
   }
+}
+
+void CGameObject::PlayDeathSound() {
+  if (deathSound != -1) CSoundManager::Instance()->PlayAt(deathSound, x >> 6, y >> 6, 1);
 }
 
 void CGameObject::OnCollide(CGameObject*) {}

@@ -94,4 +94,6 @@ class CGameObject {
   // zero it is filed in the grid, unless its spot is covered, when it waits a
   // tick more. True while it is not yet in play; that tick does nothing else.
   bool StillMaterialising();
+  // The death sound at the object's cell, as loud as its distance allows.
+  virtual void PlayDeathSound();
 };

@@ -233,7 +233,7 @@ void CLevelManager::StartLevel() {
   graphics->Present(false);
   CSoundManager* sound = CSoundManager::Instance();
   sound->StopMusic();
-  sound->PlayMusicFadeIn((left + 1) & 3);
+  sound->ResumeMusicFadeIn((left + 1) & 3);
 }
 
 int32_t CLevelManager::WaveInterval() const {

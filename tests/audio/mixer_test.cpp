@@ -181,6 +181,58 @@ TEST_F(MixerTest, FreeVoicesFromTheTopThenTakeOverOnlyLowerPriorities) {
   EXPECT_EQ(9, mixer.voices[6].soundId);
 }
 
+// The player's death must be heard: it takes a free voice as any sound does,
+// and over eight busy ones the voice nearest its end, whatever it holds.
+TEST_F(MixerTest, ASoundThatMustBeHeardTakesTheVoiceWithLeastLeft) {
+  EXPECT_EQ(7, mixer.StartVoiceAlways(11, 256, 256, 2));  // a free voice, from the top
+  EXPECT_EQ(11, mixer.voices[7].soundId);
+  for (int slot = 0; slot < CMixer::kVoiceCount; ++slot) {
+    mixer.voices[slot].soundId = 18;
+    mixer.voices[slot].data = kSoundTable[18]->data;
+    mixer.voices[slot].length = kSoundTable[18]->length;
+    mixer.voices[slot].priority = 2;
+    mixer.voices[slot].active = 1;
+    mixer.voices[slot].position = 1000 * slot;  // voice 7 has the least left
+  }
+  mixer.voices[3].position = kSoundTable[18]->length - 10;  // ... until voice 3 nearly ends
+  EXPECT_FALSE(mixer.StartVoice(11, 256, 256, 2));          // the ordinary way finds no voice
+  EXPECT_EQ(3, mixer.StartVoiceAlways(11, 256, 200, 2));
+  const Voice& taken = mixer.voices[3];
+  EXPECT_EQ(11, taken.soundId);
+  EXPECT_EQ(0, taken.position);
+  EXPECT_EQ(200, taken.rightVolume);
+  EXPECT_EQ(kSoundTable[11]->length, taken.length);
+  // A lower-priority voice still goes first, as for any sound.
+  mixer.voices[5].priority = 0;
+  EXPECT_EQ(5, mixer.StartVoiceAlways(11, 256, 256, 2));
+  EXPECT_EQ(-1, mixer.StartVoiceAlways(kSoundCount, 256, 256, 2));
+}
+
+// A track of the table plays once through and the next one follows from its
+// first sample, 3 going round to 0; a stopped track resumes where it stood.
+TEST_F(MixerTest, TracksTakeTurnsAtTheirEnd) {
+  mixer.StartMusic(3);
+  mixer.musicVolume = 256;
+  mixer.musicPosition = kSoundTable[3]->length - 100;
+  mixer.Mix();
+  EXPECT_EQ(0, mixer.musicId);
+  EXPECT_EQ(kSoundTable[0]->data, mixer.musicData);
+  EXPECT_EQ(512 - 100, mixer.musicPosition);
+  EXPECT_EQ(kSoundTable[3]->data[kSoundTable[3]->length - 1], mixer.ring[2 * 99]);
+  EXPECT_EQ(kSoundTable[0]->data[0], mixer.ring[2 * 100]);
+  EXPECT_EQ(kSoundTable[0]->data[411], mixer.ring[2 * 511]);
+
+  mixer.StopMusic();
+  Drain();
+  mixer.Mix();
+  EXPECT_EQ(412, mixer.musicPosition);
+  mixer.ResumeMusic();
+  Drain();
+  mixer.Mix();
+  EXPECT_EQ(kSoundTable[0]->data[412], mixer.ring[0]);
+  EXPECT_EQ(0, mixer.musicId);
+}
+
 TEST_F(MixerTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
   CPlayer* player = GetPlayer(1);
   player->x = 10 << 6;

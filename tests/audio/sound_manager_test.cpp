@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/audio/mixer.h"
+#include "game/audio/sound_table.h"
 #include "game/player/player.h"
 #include "game/shell/game_state.h"
 #include "headless/temp_dir.h"
@@ -313,6 +314,51 @@ TEST_F(SoundManagerTest, FadeInRampsTheMusicWhileAudioKeepsFlowing) {
   // The device was kept full: its two fragments plus everything it played.
   const uint64_t played = uint64_t(units) * 22050 / 10000 * 4;
   EXPECT_GE(headless::SoundBytesAccepted() - before, played + 16384 - 2048 - 4 * 512);
+  sound->Shutdown();
+}
+
+// A level's music goes on where the last level left it, so however short
+// or long the levels are, the four tracks take turns: in ten minutes of
+// play, with a level start every so often, no track starts more than four
+// times. Before any music has played, a level starts its own track.
+TEST_F(SoundManagerTest, TenMinutesOfLevelsHearEachTrackAtMostFourTimes) {
+  ASSERT_TRUE(sound->Init());
+  mixer->musicId = -1;
+  mixer->musicData = nullptr;
+  mixer->musicLength = 0;
+  mixer->musicActive = 0;
+  sound->ResumeMusicFadeIn(1);
+  EXPECT_EQ(1, mixer->musicId);
+  EXPECT_LT(mixer->musicPosition, 2 * kSoundRate);  // from the top, then the fade-in
+  EXPECT_EQ(1, mixer->musicActive);
+  EXPECT_EQ(1, sound->musicState);
+  int starts[kMusicCount] = {0, 0, 0, 0};
+  starts[1] = 1;
+  int32_t lastId = mixer->musicId;
+  // Levels of 20 s to 3 minutes, each start resuming the music after a stop.
+  const int levelSeconds[] = {20, 95, 31, 180, 45, 22, 60, 75, 40, 50};
+  int64_t mixed = 0;
+  for (int level = 0; mixed < 600LL * kSoundRate; level = (level + 1) % 10) {
+    sound->StopMusic();
+    const int32_t at = mixer->musicPosition;
+    sound->ResumeMusicFadeIn(level & 3);
+    if (mixer->musicId == lastId) {
+      EXPECT_GE(mixer->musicPosition, at);  // not from the start
+    }
+    for (int64_t frames = 0; frames < int64_t(levelSeconds[level]) * kSoundRate; frames += 512) {
+      mixer->queued = 0;  // as if the device had taken everything
+      mixer->Mix();
+      if (mixer->musicId != lastId) {
+        lastId = mixer->musicId;
+        ++starts[lastId];
+      }
+    }
+    mixed += int64_t(levelSeconds[level]) * kSoundRate;
+  }
+  for (int id = 0; id < kMusicCount; ++id) {
+    EXPECT_GE(starts[id], 3) << id;
+    EXPECT_LE(starts[id], 4) << id;
+  }
   sound->Shutdown();
 }
 

@@ -1,4 +1,5 @@
 // The status strip: layout, number formats and which values pulse.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -87,6 +88,38 @@ TEST_F(HudTest, ValuesThatNeedAttentionPulse) {
     const std::vector<uint16_t> second = Box(DrawnHud(player), c.valueX, c.width);
     EXPECT_EQ(!Steady(first, second), c.pulses);
   }
+}
+
+// An extra life lights LIVES up for about two seconds: eight frames in a
+// yellow box, eight in yellow letters, and then the strip is as before.
+TEST_F(HudTest, AnExtraLifeFlashesLives) {
+  CPlayer* player = GetPlayer(1);
+  player->score = 100;
+  player->lives = 4;
+  player->hp = 3;
+  const std::vector<uint16_t> plainStrip = DrawnHud(player);
+  const std::vector<uint16_t> plain = Box(plainStrip, 88, 46);
+  player->extraLifeFlash = CPlayer::kExtraLifeFlashFrames;
+  int boxed = 0, lettered = 0;
+  for (int frame = 0; frame < CPlayer::kExtraLifeFlashFrames; ++frame) {
+    const std::vector<uint16_t> strip = DrawnHud(player);
+    const std::vector<uint16_t> box = Box(strip, 88, 46);
+    const auto yellow = std::count(box.begin(), box.end(), uint16_t{0xFFE0});
+    if (yellow > int(box.size()) / 2) {
+      ++boxed;  // lit box, dark letters
+      EXPECT_GT(std::count(box.begin(), box.end(), uint16_t{0}), 10);
+    } else {
+      ++lettered;
+      EXPECT_GT(yellow, 10);
+      EXPECT_TRUE(box != plain);
+    }
+    // The rest of the strip is not touched.
+    EXPECT_TRUE(Box(strip, 0, 88) == Box(plainStrip, 0, 88));
+    EXPECT_TRUE(Box(strip, 134, 186) == Box(plainStrip, 134, 186));
+  }
+  EXPECT_NEAR(boxed, lettered, 8);
+  EXPECT_EQ(0, player->extraLifeFlash);
+  EXPECT_TRUE(Box(DrawnHud(player), 88, 46) == plain);
 }
 
 }  // namespace

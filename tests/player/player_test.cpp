@@ -1,5 +1,10 @@
 // The player's tick, its reactions to what it touches, score and lives, the
 // registry and the locator table.
+#include <algorithm>
+#include <iterator>
+
+#include "game/audio/mixer.h"
+#include "game/audio/sound_table.h"
 #include "game/player/bullets.h"
 #include "game/player/spar.h"
 #include "game/world/kinds.h"
@@ -47,6 +52,44 @@ TEST_F(PlayerRulesTest, SecondCrossingNeedsTheNextLevel) {
   levels->extraLifeGiven = 0;  // a level start
   player->AddScore(19999);     // 60,004
   EXPECT_EQ(player->lives, 5);
+}
+
+// An extra life is heard (its own jingle) and seen (LIVES flashes); a score
+// that crosses nothing plays nothing.
+TEST_F(PlayerRulesTest, AnExtraLifeIsHeardAndSeen) {
+  CMixer* mixer = CMixer::Instance();
+  const auto playing = [mixer](int id) {
+    return std::count_if(std::begin(mixer->voices), std::end(mixer->voices),
+                         [id](const Voice& v) { return v.active && v.soundId == id; });
+  };
+  for (Voice& voice : mixer->voices) voice.active = 0;
+  CPlayer* player = GetPlayer(1);
+  player->score = 19000;
+  player->AddScore(500);
+  EXPECT_EQ(0, playing(kExtraLifeSound));
+  EXPECT_EQ(0, player->extraLifeFlash);
+  player->AddScore(600);
+  EXPECT_EQ(1, playing(kExtraLifeSound));
+  EXPECT_EQ(CPlayer::kExtraLifeFlashFrames, player->extraLifeFlash);
+  for (Voice& voice : mixer->voices) voice.active = 0;
+}
+
+// The player's own death is heard even when eight voices are busy with
+// sounds no less important than it.
+TEST_F(PlayerRulesTest, ThePlayersDeathIsHeardOverEightBusyVoices) {
+  CMixer* mixer = CMixer::Instance();
+  for (int slot = 0; slot < CMixer::kVoiceCount; ++slot) {
+    ASSERT_TRUE(mixer->StartVoice(18, 256, 256, 2));
+    mixer->voices[slot].position = 100 * (slot + 1);
+  }
+  CPlayer* player = GetPlayer(1);
+  Put(player, 10, 10, 0);
+  player->Kill(0);
+  // Voice 7 had the least left to play.
+  EXPECT_EQ(kPlayerDeathSound, mixer->voices[7].soundId);
+  EXPECT_EQ(0, mixer->voices[7].position);
+  EXPECT_EQ(256, mixer->voices[7].leftVolume);
+  for (Voice& voice : mixer->voices) voice.active = 0;
 }
 
 TEST_F(PlayerRulesTest, FiringAddsAShotAheadOwnedByThePlayer) {

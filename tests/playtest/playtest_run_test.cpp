@@ -1,9 +1,11 @@
 // Runs zv-playtest on small crafted maps and reads its CSV report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/world/levels_file.h"
@@ -111,6 +113,46 @@ TEST(Playtest, SameSeedsGiveTheSameReport) {
             0);
   const std::string three = ReadWholeFile(dir.File("three.csv"));
   EXPECT_EQ(three.substr(three.find('\n') + 1), two.substr(two.rfind('\n', two.size() - 2) + 1));
+}
+
+// A recorded run plays its full time, through a game over, and lists where
+// each of the player's death sounds starts: one for every life lost, each
+// within the recording.
+TEST(Playtest, RecordsARunsSoundWithEveryDeath) {
+  TempDir dir;
+  MapList maps;
+  // Lemon sharks and biters crowding a small room: the ship cannot keep away.
+  auto room = HallMap({3, 10}, 16, 12);
+  for (int c = 0; c < kMapColumns; ++c) {
+    for (int r = 0; r < kMapRows; ++r) {
+      if (c > 12 || r > 9) room->tiles[TileIndex(c, r)] = 1;
+    }
+  }
+  maps.push_back(std::move(room));
+  ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
+  std::filesystem::create_directory(dir.File("rec"));
+  const ProgramRun run = Playtest(
+      dir, {"--seeds", "1", "--seconds", "40", "--no-baseline", "--audio", dir.File("rec")});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string wav = ReadWholeFile(dir.File("rec/level-01-seed-1.wav"));
+  const uint64_t frames = (wav.size() - 44) / 4;
+  EXPECT_GE(frames, 40u * 22050);  // the whole 40 s of play, and the title before it
+  std::istringstream list(ReadWholeFile(dir.File("rec/level-01-seed-1.txt")));
+  int deaths = 0, livesLost = -1;
+  for (std::string word; list >> word;) {
+    if (word == "death-sound") {
+      uint64_t start = 0;
+      std::string frameWord;
+      int frame = 0;
+      list >> start >> frameWord >> frame;
+      EXPECT_LT(start + 22050, frames);
+      ++deaths;
+    } else if (word == "lives-lost") {
+      list >> livesLost;
+    }
+  }
+  EXPECT_GT(livesLost, 0) << "the crowd should catch the ship at least once";
+  EXPECT_EQ(deaths, livesLost);
 }
 
 TEST(Playtest, RefusesBadArguments) {

@@ -2,7 +2,7 @@
 //
 //   zv-assets sheet -o FILE.png    every image enlarged and labelled
 //   zv-assets images -o DIR        DIR/image-000.png ... image-116.png, 1:1
-//   zv-assets sounds -o DIR        DIR/sound-00.wav ... sound-20.wav
+//   zv-assets sounds -o DIR        DIR/sound-00.wav ... sound-21.wav
 //   zv-assets scene -o FILE.png    the arena with every sprite, as the game draws it
 //   zv-assets icon -o FILE.png     the programs' icon (installed with them)
 //

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/audio/mixer.h"
+#include "game/audio/sound_table.h"
 #include "game/player/player.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_state.h"
@@ -31,7 +33,8 @@ constexpr uint32_t kStartPollLimit = 5000;
 
 class CPlaytestWorker {
  public:
-  CPlaytestWorker(const PlaytestJob& job, int resultFd) : job(job), resultFd(resultFd) {}
+  CPlaytestWorker(const PlaytestJob& job, int resultFd, std::FILE* deathLog)
+      : job(job), resultFd(resultFd), deathLog(deathLog) {}
 
   static void Poll(void* context) { static_cast<CPlaytestWorker*>(context)->OnPoll(); }
 
@@ -39,6 +42,9 @@ class CPlaytestWorker {
   void OnPoll();
   [[noreturn]] void Finish(PlaytestEnd end);
   void Hold(const std::vector<int>& buttons);
+  // Notes where a death sound that began since the last poll starts in the
+  // recording.
+  void NoteDeathSounds();
 
   PlaytestJob job;
   int resultFd;
@@ -47,7 +53,27 @@ class CPlaytestWorker {
   bool playing = false;
   int32_t lastLives = 0;
   PlaytestOutcome outcome;
+  std::FILE* deathLog;
+  uint64_t lastDeathStart = UINT64_MAX;
+  uint32_t firstFrame = 0;  // frames shown before the level began
+  uint32_t firstPoll = 0;
 };
+
+void CPlaytestWorker::NoteDeathSounds() {
+  if (deathLog == nullptr) return;
+  const CMixer* mixer = CMixer::Instance();
+  // Frames mixed so far: those the device took and those waiting in the ring.
+  const uint64_t mixed = headless::SoundBytesAccepted() / 4 + uint64_t(mixer->queued) / 2;
+  for (const Voice& voice : mixer->voices) {
+    if (!voice.active || voice.soundId != kPlayerDeathSound) continue;
+    const uint64_t start = mixed - uint64_t(voice.position);
+    if (start != lastDeathStart) {
+      std::fprintf(deathLog, "death-sound %llu frame %u\n", static_cast<unsigned long long>(start),
+                   CGameState::Instance()->frameCount);
+      lastDeathStart = start;
+    }
+  }
+}
 
 void CPlaytestWorker::Hold(const std::vector<int>& buttons) {
   headless::ReleaseAllButtons();
@@ -62,6 +88,11 @@ void CPlaytestWorker::Finish(PlaytestEnd end) {
     outcome.disks = static_cast<int32_t>(player->disks);
   }
   const bool written = write(resultFd, &outcome, sizeof outcome) == sizeof outcome;
+  if (deathLog != nullptr) {
+    std::fprintf(deathLog, "lives-lost %d\n", outcome.livesLost);
+    std::fclose(deathLog);
+    headless::EndRun(written ? 0 : 3);  // finishes the recording
+  }
   _exit(written ? 0 : 3);
 }
 
@@ -74,6 +105,8 @@ void CPlaytestWorker::OnPoll() {
     if (CLevelManager::Instance()->level == job.level && FindPlayer(1) != nullptr) {
       playing = true;
       lastLives = FindPlayer(1)->lives;
+      firstFrame = headless::FramesShown();
+      firstPoll = polls;
     } else if (polls > kStartPollLimit) {
       Finish(PlaytestEnd::kFailed);
     }
@@ -87,9 +120,28 @@ void CPlaytestWorker::OnPoll() {
       outcome.kindsMet |= 1u << object->kind;
     }
   }
+  NoteDeathSounds();
   if (player != nullptr) {
     if (player->lives < lastLives) outcome.livesLost += lastLives - player->lives;
     lastLives = player->lives;
+  }
+  if (deathLog != nullptr) {
+    // A recording runs its full length of displayed frames, through a game
+    // over or into the next level, so that every death's sound is in it
+    // whole.
+    if (state->gameOver && lastLives > 0) {
+      outcome.livesLost += lastLives;
+      lastLives = 0;
+    }
+    // Polls bound it too, should a wait (the level-complete panel) show none.
+    if (headless::FramesShown() - firstFrame >= job.maxFrames ||
+        polls - firstPoll > 4 * job.maxFrames) {
+      Finish(PlaytestEnd::kTimeUp);
+    }
+    // A cleared level goes on to the next, as a player would.
+    const bool cleared = player != nullptr && player->disks >= 5;
+    Hold(cleared ? std::vector<int>{kButtonStart} : pilot.Decide());
+    return;
   }
   if (state->gameOver) {
     // The object manager takes the last life away when it leaves the list.
@@ -121,6 +173,7 @@ struct Running {
                                  std::to_string(job.maxFrames),
                                  std::to_string(resultFd),
                                  dir};
+  if (!job.audioDir.empty()) words.push_back(job.audioDir);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -130,14 +183,27 @@ struct Running {
 
 }  // namespace
 
+std::string PlaytestRecordingName(const PlaytestJob& job) {
+  char name[64];
+  std::snprintf(name, sizeof name, "level-%02d-seed-%u", job.level + 1, job.seed);
+  return name;
+}
+
 [[noreturn]] void PlayPlaytestJob(const PlaytestJob& job, int resultFd, const std::string& dir) {
   if (chdir(dir.c_str()) != 0) _exit(3);
   headless::RunOptions options;
   options.seed = job.seed;
+  std::FILE* deathLog = nullptr;
+  if (!job.audioDir.empty()) {
+    const std::string name = job.audioDir + "/" + PlaytestRecordingName(job);
+    options.audioPath = name + ".wav";
+    deathLog = std::fopen((name + ".txt").c_str(), "w");
+    if (deathLog == nullptr) _exit(3);
+  }
   std::string error;
   if (!headless::BeginRun(options, nullptr, &error)) _exit(3);
   CMenu::Instance()->chosenLevel = job.level;
-  CPlaytestWorker worker(job, resultFd);
+  CPlaytestWorker worker(job, resultFd, deathLog);
   headless::SetInputSource(&CPlaytestWorker::Poll, &worker);
   GameMain();
   _exit(3);  // the game ended without the run reporting

@@ -13,6 +13,10 @@ struct PlaytestJob {
   uint32_t seed = 1;       // what the game's one SeedRand() gets
   bool idle = false;       // a ship that never touches a button: stops at its first death
   uint32_t maxFrames = 0;  // displayed frames of the level before the run is cut off
+  // When set, the run's sound is recorded as AUDIO_DIR/level-LL-seed-S.wav,
+  // with a .txt beside it that lists where each of the player's death
+  // sounds starts in it (in stereo frames).
+  std::string audioDir;
 };
 
 enum class PlaytestEnd : int32_t {
@@ -34,11 +38,14 @@ struct PlaytestOutcome {
 };
 
 // The hidden command line of a worker process: zv-playtest --worker LEVEL
-// SEED IDLE MAX_FRAMES RESULT_FD DIR.
+// SEED IDLE MAX_FRAMES RESULT_FD DIR [AUDIO_DIR].
 constexpr const char* kWorkerFlag = "--worker";
 
 // Plays one job in this process and ends it: the outcome goes to `resultFd`.
 [[noreturn]] void PlayPlaytestJob(const PlaytestJob& job, int resultFd, const std::string& dir);
+
+// The names a recorded run's files take in its job's audio folder.
+std::string PlaytestRecordingName(const PlaytestJob& job);
 
 // Plays every job, `workers` processes at a time, in the directory `dir`
 // (which holds the maps.dat to play). The outcomes are in the jobs' order,

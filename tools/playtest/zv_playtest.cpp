@@ -24,14 +24,17 @@ constexpr int kDefaultSeconds = 180;
 
 int Usage() {
   std::cerr << "usage: zv-playtest MAPS.DAT [--levels A-B] [--seeds N] [--jobs N] [--seconds S]\n"
-               "                  [--csv FILE] [--plot FILE.png] [--no-baseline]\n"
+               "                  [--csv FILE] [--plot FILE.png] [--no-baseline] [--audio DIR]\n"
                "  --levels A-B   levels to play, counted from 1 (default: one per map)\n"
                "  --seeds N      runs per level, with seeds 1..N (default 10)\n"
                "  --jobs N       processes playing side by side (default 2)\n"
                "  --seconds S    game seconds after which a run is cut off (default 180)\n"
                "  --csv FILE     write the table as CSV to FILE\n"
                "  --plot FILE    draw clear rate and time to clear per level into a PNG\n"
-               "  --no-baseline  leave out the runs of a ship that does nothing\n";
+               "  --no-baseline  leave out the runs of a ship that does nothing\n"
+               "  --audio DIR    record each autopilot run's sound as DIR/level-LL-seed-S.wav,\n"
+               "                 with the start of each of the player's death sounds in\n"
+               "                 DIR/level-LL-seed-S.txt (DIR must exist)\n";
   return 2;
 }
 
@@ -53,7 +56,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 8 && std::strcmp(argv[1], kWorkerFlag) == 0) {
+  if ((argc == 8 || argc == 9) && std::strcmp(argv[1], kWorkerFlag) == 0) {
     PlaytestJob job;
     int idle = 0, fd = -1, frames = 0;
     if (!ParseInt(argv[2], 0, 254, &job.level) || !ParseInt(argv[4], 0, 1, &idle) ||
@@ -65,9 +68,10 @@ int main(int argc, char** argv) {
     job.seed = static_cast<uint32_t>(seed);
     job.idle = idle == 1;
     job.maxFrames = static_cast<uint32_t>(frames);
+    if (argc == 9) job.audioDir = argv[8];
     PlayPlaytestJob(job, fd, argv[7]);
   }
-  std::string mapsPath, csvPath, plotPath;
+  std::string mapsPath, csvPath, plotPath, audioDir;
   int firstLevel = 0, lastLevel = 0, seeds = kDefaultSeeds, jobs = 2, seconds = kDefaultSeconds;
   bool baseline = true;
   for (int i = 1; i < argc; ++i) {
@@ -92,6 +96,15 @@ int main(int argc, char** argv) {
       csvPath = argv[++i];
     } else if (arg == "--plot" && hasValue) {
       plotPath = argv[++i];
+    } else if (arg == "--audio" && hasValue) {
+      // The runs play in a folder of their own, so the path is made absolute.
+      char* full = realpath(argv[++i], nullptr);
+      if (full == nullptr) {
+        std::cerr << "zv-playtest: no folder " << argv[i] << "\n";
+        return 1;
+      }
+      audioDir = full;
+      std::free(full);
     } else if (arg == "--no-baseline") {
       baseline = false;
     } else if (arg.empty() || arg[0] == '-' || !mapsPath.empty()) {
@@ -134,7 +147,8 @@ int main(int argc, char** argv) {
   for (int level = firstLevel; level <= lastLevel; ++level) {
     for (int pass = 0; pass < (baseline ? 2 : 1); ++pass) {
       for (int seed = 1; seed <= seeds; ++seed) {
-        all.push_back({level - 1, static_cast<uint32_t>(seed), pass == 1, maxFrames});
+        all.push_back({level - 1, static_cast<uint32_t>(seed), pass == 1, maxFrames,
+                       pass == 1 ? std::string() : audioDir});
       }
     }
   }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSounds = 21;
+constexpr int kSounds = 22;
 
 struct Entry {
   bool music = false;

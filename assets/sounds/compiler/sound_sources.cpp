@@ -541,7 +541,7 @@ bool ParsePlayItem(const std::string& item, std::string* name, int32_t* transpos
   *transpose = 0;
   const size_t star = rest.find('*');
   if (star != std::string::npos) {
-    if (!ParseInt(rest.substr(star + 1), times) || *times < 1 || *times > 64) return false;
+    if (!ParseInt(rest.substr(star + 1), times) || *times < 1 || *times > 256) return false;
     rest.erase(star);
   }
   const size_t sign = rest.find_first_of("+-");

@@ -21,10 +21,10 @@ bool RenderEffect(const std::string& text, const std::string& name, Rendered* ou
 bool RenderMusic(const std::string& text, const std::string& name, Rendered* out,
                  std::vector<std::string>* errors);
 
-// Effects last 150..1600 ms; a music loop is about 14.8 s.
+// Effects last 150..1600 ms; a music track 40 to 60 s.
 constexpr int32_t kShortestEffectMs = 150;
 constexpr int32_t kLongestEffectMs = 1600;
-constexpr int32_t kShortestLoopMs = 14600;
-constexpr int32_t kLongestLoopMs = 15000;
+constexpr int32_t kShortestLoopMs = 40000;
+constexpr int32_t kLongestLoopMs = 60000;
 
 }  // namespace soundc
