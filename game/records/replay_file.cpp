@@ -16,6 +16,8 @@ constexpr std::size_t kCheckBytes = 4;
 // A replay's steps are bounded so that a damaged count cannot ask for much
 // memory: a day of polls at two per displayed frame, one step each.
 constexpr uint32_t kMostSteps = 24u * 3600u * 154u;
+// Tools start games far into a campaign; no campaign is this long.
+constexpr int32_t kMostLevel = 1 << 20;
 
 void Put16(std::vector<uint8_t>& out, uint32_t value) {
   out.push_back(static_cast<uint8_t>(value));
@@ -220,7 +222,7 @@ ReplayError DecodeReplay(const uint8_t* data, std::size_t size, Replay* replay,
                            replay->swapStereo <= 1 && replay->highestLevel >= 0 &&
                            replay->highestLevel <= 8;
   if (replay->random.front > 30 || end > static_cast<uint8_t>(ReplayEnd::kCut) || !settingsFit ||
-      flags > 31 || replay->startLevel < 0 || replay->startLevel > 8) {
+      flags > 31 || replay->startLevel < 0 || replay->startLevel > kMostLevel) {
     *error = "damaged: a field is out of its range";
     return ReplayError::kDamaged;
   }

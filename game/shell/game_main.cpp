@@ -345,14 +345,15 @@ int PlayReplay(ReplayMode mode) {
   const int status = proven ? 0 : 1;
   if (mode == ReplayMode::kCheck || !proven) {
     std::FILE* out = proven ? stdout : stderr;
-    std::fprintf(out, "%s: score %d, level %d%s", path, static_cast<int>(playback.score),
-                 static_cast<int>(playback.level) + 1, playback.gameOver ? ", game over" : "");
-    if (proven) {
-      std::fprintf(out, ": as recorded\n");
-    } else {
-      std::fprintf(out, ": recorded score %d, level %d, %s\n", static_cast<int>(replay.score),
+    std::fprintf(out, "%s: %s: score %d, level %d%s", path, proven ? "proven" : "not proven",
+                 static_cast<int>(playback.score), static_cast<int>(playback.level) + 1,
+                 playback.gameOver ? ", game over" : "");
+    if (!proven) {
+      std::fprintf(out, "; recorded: score %d, level %d, %s", static_cast<int>(replay.score),
                    static_cast<int>(replay.level) + 1, ReplayEndName(replay.end));
     }
+    std::fprintf(out, "\n");
+    std::fflush(out);
   }
   CloseHardware();
   sound->Shutdown(false);

@@ -25,13 +25,16 @@ constexpr int kDefaultSeconds = 180;
 int Usage() {
   std::cerr << "usage: zv-playtest MAPS.DAT [--levels A-B] [--seeds N] [--jobs N] [--seconds S]\n"
                "                  [--csv FILE] [--plot FILE.png] [--no-baseline]\n"
+               "                  [--replays DIR]\n"
                "  --levels A-B   levels to play, counted from 1 (default: one per map)\n"
                "  --seeds N      runs per level, with seeds 1..N (default 10)\n"
                "  --jobs N       processes playing side by side (default 2)\n"
                "  --seconds S    game seconds after which a run is cut off (default 180)\n"
                "  --csv FILE     write the table as CSV to FILE\n"
                "  --plot FILE    draw clear rate and time to clear per level into a PNG\n"
-               "  --no-baseline  leave out the runs of a ship that does nothing\n";
+               "  --no-baseline  leave out the runs of a ship that does nothing\n"
+               "  --replays DIR  keep every autopilot run as a recorded game in DIR\n"
+               "                 (level-LLL-seed-S.zvr; zv-replay verify proves them)\n";
   return 2;
 }
 
@@ -53,7 +56,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 8 && std::strcmp(argv[1], kWorkerFlag) == 0) {
+  if (argc == 9 && std::strcmp(argv[1], kWorkerFlag) == 0) {
     PlaytestJob job;
     int idle = 0, fd = -1, frames = 0;
     if (!ParseInt(argv[2], 0, 254, &job.level) || !ParseInt(argv[4], 0, 1, &idle) ||
@@ -65,9 +68,10 @@ int main(int argc, char** argv) {
     job.seed = static_cast<uint32_t>(seed);
     job.idle = idle == 1;
     job.maxFrames = static_cast<uint32_t>(frames);
+    if (std::strcmp(argv[8], "-") != 0) job.replaysDir = argv[8];
     PlayPlaytestJob(job, fd, argv[7]);
   }
-  std::string mapsPath, csvPath, plotPath;
+  std::string mapsPath, csvPath, plotPath, replaysDir;
   int firstLevel = 0, lastLevel = 0, seeds = kDefaultSeeds, jobs = 2, seconds = kDefaultSeconds;
   bool baseline = true;
   for (int i = 1; i < argc; ++i) {
@@ -92,6 +96,8 @@ int main(int argc, char** argv) {
       csvPath = argv[++i];
     } else if (arg == "--plot" && hasValue) {
       plotPath = argv[++i];
+    } else if (arg == "--replays" && hasValue) {
+      replaysDir = argv[++i];
     } else if (arg == "--no-baseline") {
       baseline = false;
     } else if (arg.empty() || arg[0] == '-' || !mapsPath.empty()) {
@@ -101,6 +107,16 @@ int main(int argc, char** argv) {
     }
   }
   if (mapsPath.empty()) return Usage();
+  if (!replaysDir.empty()) {
+    // The runs play in a directory of their own.
+    char* absolute = realpath(replaysDir.c_str(), nullptr);
+    if (absolute == nullptr) {
+      std::cerr << "zv-playtest: --replays " << replaysDir << " is not an existing directory\n";
+      return 1;
+    }
+    replaysDir = absolute;
+    std::free(absolute);
+  }
 
   std::ifstream file(mapsPath, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
@@ -134,7 +150,7 @@ int main(int argc, char** argv) {
   for (int level = firstLevel; level <= lastLevel; ++level) {
     for (int pass = 0; pass < (baseline ? 2 : 1); ++pass) {
       for (int seed = 1; seed <= seeds; ++seed) {
-        all.push_back({level - 1, static_cast<uint32_t>(seed), pass == 1, maxFrames});
+        all.push_back({level - 1, static_cast<uint32_t>(seed), pass == 1, maxFrames, replaysDir});
       }
     }
   }
