@@ -221,7 +221,17 @@ ReplayError DecodeReplay(const uint8_t* data, std::size_t size, Replay* replay,
                            replay->musicVolume >= 0 && replay->musicVolume <= 256 &&
                            replay->swapStereo <= 1 && replay->highestLevel >= 0 &&
                            replay->highestLevel <= 8;
+  // The loop and the menu only ever hold these.
+  const bool shellFits =
+      shell.gameOverScale >= 692 && shell.gameOverScale <= 1124 &&
+      (shell.gameOverStep == 8 || shell.gameOverStep == -8) && shell.menuSelected >= 0 &&
+      shell.menuSelected <= 3 && shell.menuPulse >= 0 && shell.menuPulse <= 31 &&
+      (shell.menuPulseStep == 1 || shell.menuPulseStep == -1) && shell.menuPendingAction >= -1 &&
+      shell.menuPendingAction <= 2 && (shell.menuInSettings & ~1) == 0 &&
+      (shell.menuButtonHeld & ~1) == 0 && (shell.menuSidesHeld & ~1) == 0 &&
+      shell.menuChosenLevel >= 0 && shell.menuChosenLevel <= kMostLevel;
   if (replay->random.front > 30 || end > static_cast<uint8_t>(ReplayEnd::kCut) || !settingsFit ||
+      !shellFits ||
       flags > 31 || replay->startLevel < 0 || replay->startLevel > kMostLevel) {
     *error = "damaged: a field is out of its range";
     return ReplayError::kDamaged;

@@ -20,6 +20,8 @@ namespace {
 
 const std::string kGame = std::string(ZV_BINARY_DIR) + "/game-headless";
 const std::string kVerifier = std::string(ZV_BINARY_DIR) + "/zv-replay";
+const std::string kLevelsTool = std::string(ZV_BINARY_DIR) + "/zv-levels";
+const std::string kFixtures = std::string(ZV_SOURCE_DIR) + "/tests/replays/scores";
 
 // A narrow cell by the start with rocketeers, grenadeers, eyes and soldiers:
 // the ship scores a few kills and soon loses its three lives.
@@ -195,6 +197,23 @@ TEST_F(RecordsRunTest, AReplayOfOtherLevelsSaysSo) {
   EXPECT_EQ(FilesIn(dir.Path()),
             (std::vector<std::string>{"maps.dat", "play.txt", "zentravok-replays",
                                       "zentravok.cfg", "zentravok.scores"}));
+}
+
+TEST(RecordedHighScores, TheRecordedHighScoreGamesAreProven) {
+  TempDir dir;
+  const ProgramRun packed =
+      RunProgram(kLevelsTool, {"pack", kFixtures + "/levels", "-o", dir.File("maps.dat")});
+  ASSERT_EQ(packed.status, 0) << packed.errors;
+  std::vector<std::string> arguments = {"verify", "--levels", dir.File("maps.dat")};
+  for (const std::string& name : FilesIn(kFixtures)) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".zvr") == 0) {
+      arguments.push_back(kFixtures + "/" + name);
+    }
+  }
+  ASSERT_EQ(arguments.size(), 13u);
+  const ProgramRun verified = RunProgram(kVerifier, arguments);
+  EXPECT_EQ(verified.status, 0) << verified.errors;
+  EXPECT_EQ(verified.errors, "");
 }
 
 }  // namespace

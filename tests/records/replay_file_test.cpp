@@ -138,6 +138,9 @@ TEST(ReplayFileTest, FieldsOutsideTheirRangeAreRefusedEvenWithAGoodCheckSum) {
       {"highest level", [](Replay& r) { r.highestLevel = 9; }},
       {"starting level", [](Replay& r) { r.startLevel = -1; }},
       {"end", [](Replay& r) { r.end = static_cast<ReplayEnd>(4); }},
+      {"menu item", [](Replay& r) { r.shell.menuSelected = 4; }},
+      {"pending action", [](Replay& r) { r.shell.menuPendingAction = 3; }},
+      {"game-over scale", [](Replay& r) { r.shell.gameOverScale = 5000; }},
   };
   for (const Case& c : cases) {
     Replay replay = Sample();
