@@ -45,6 +45,10 @@ void CGameRecorder::SetShell(const ReplayShell& shell) {
   awaitingShell = false;
 }
 
+void CGameRecorder::NoteClose() {
+  if (recording && !awaitingShell) replay.shell.closedAtEnd = true;
+}
+
 bool CGameRecorder::End(ReplayEnd end, Replay* finished) {
   if (!recording) return false;
   recording = false;

@@ -21,6 +21,8 @@ class CGameRecorder : public CPollTap {
   // after NEW GAME, before its poll: the polls are recorded from there on.
   bool AwaitingShell() const { return recording && awaitingShell; }
   void SetShell(const ReplayShell& shell);
+  // The window was closed in this pass: the game ends at its end.
+  void NoteClose();
 
   // Ends the game in play as it stands now: its result is measured and the
   // replay handed back. False when nothing was being recorded.

@@ -52,15 +52,17 @@ std::string ReplaysFolder() {
   return BesideSettings(kReplaysFolderName);
 }
 
-CScoreTable LoadScoreTable() {
+CScoreTable LoadScoreTable(bool* keep) {
+  if (keep != nullptr) *keep = true;
   CScoreTable table;
   const std::string path = ScoresFile();
   std::string text;
   bool missing = false;
   if (!ReadAll(path, &text, &missing)) {
     if (!missing) {
-      std::fprintf(stderr, "zentravok: %s cannot be read (%s); the high scores start empty\n",
+      std::fprintf(stderr, "zentravok: %s cannot be read (%s); no high score is saved over it\n",
                    path.c_str(), std::strerror(errno));
+      if (keep != nullptr) *keep = false;
     }
     return table;
   }
@@ -69,8 +71,7 @@ CScoreTable LoadScoreTable() {
   std::string aside = path + ".damaged";
   for (int n = 2; Exists(aside) && n < 1000; ++n) aside = path + ".damaged-" + std::to_string(n);
   if (std::rename(path.c_str(), aside.c_str()) == 0) {
-    std::fprintf(stderr,
-                 "zentravok: %s is damaged (%s); kept as %s, and a new table is started\n",
+    std::fprintf(stderr, "zentravok: %s is damaged (%s); kept as %s, and a new table is started\n",
                  path.c_str(), error.c_str(), aside.c_str());
   } else {
     std::fprintf(stderr,
@@ -93,8 +94,7 @@ bool SaveScoreTable(const CScoreTable& table) {
 bool SaveReplay(const std::string& name, const Replay& replay) {
   const std::string folder = ReplaysFolder();
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "zentravok: cannot create %s: %s\n", folder.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "zentravok: cannot create %s: %s\n", folder.c_str(), std::strerror(errno));
     return false;
   }
   const std::vector<uint8_t> bytes = EncodeReplay(replay);

@@ -19,8 +19,10 @@ std::string ReplaysFolder();
 
 // Reads the table. A missing file is an empty table; a damaged one is
 // renamed aside (zentravok.scores.damaged, -2, ...) with one line on stderr,
-// and the table starts empty.
-CScoreTable LoadScoreTable();
+// and the table starts empty. A table that is there but cannot be read (no
+// permission, not a regular file) is left alone: `keep` is then false, and
+// nothing is to be saved over it.
+CScoreTable LoadScoreTable(bool* keep = nullptr);
 // False, with one line on stderr, when the table could not be saved.
 bool SaveScoreTable(const CScoreTable& table);
 

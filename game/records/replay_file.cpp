@@ -60,6 +60,7 @@ enum ShellFlag : uint8_t {
   kLatchArmed = 4,
   kLatchSpent = 8,
   kMenuWasShown = 16,
+  kClosedAtEnd = 32,
 };
 
 }  // namespace
@@ -115,13 +116,14 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
   if (shell.latchArmed) flags |= kLatchArmed;
   if (shell.latchSpent) flags |= kLatchSpent;
   if (shell.menuWasShown) flags |= kMenuWasShown;
+  if (shell.closedAtEnd) flags |= kClosedAtEnd;
   out.push_back(flags);
   out.push_back(0);
   Put16(out, 0);
-  for (int32_t value : {shell.gameOverScale, shell.gameOverStep, shell.menuSelected,
-                        shell.menuPulse, shell.menuPulseStep, shell.menuPendingAction,
-                        shell.menuRepeatCount, shell.menuInSettings, shell.menuButtonHeld,
-                        shell.menuChosenLevel, shell.menuSidesHeld}) {
+  for (int32_t value :
+       {shell.gameOverScale, shell.gameOverStep, shell.menuSelected, shell.menuPulse,
+        shell.menuPulseStep, shell.menuPendingAction, shell.menuRepeatCount, shell.menuInSettings,
+        shell.menuButtonHeld, shell.menuChosenLevel, shell.menuSidesHeld}) {
     PutSigned(out, value);
   }
   PutSigned(out, replay.score);
@@ -149,8 +151,8 @@ ReplayError DecodeReplay(const uint8_t* data, std::size_t size, Replay* replay,
   }
   const uint32_t version = Get16(data + 8);
   if (version != kReplayVersion) {
-    *error = "a replay of format version " + std::to_string(version) + "; this game reads version " +
-             std::to_string(kReplayVersion);
+    *error = "a replay of format version " + std::to_string(version) +
+             "; this game reads version " + std::to_string(kReplayVersion);
     return ReplayError::kVersion;
   }
   if (size < kHeaderBytes + kCheckBytes) {
@@ -200,6 +202,7 @@ ReplayError DecodeReplay(const uint8_t* data, std::size_t size, Replay* replay,
   shell.latchArmed = (flags & kLatchArmed) != 0;
   shell.latchSpent = (flags & kLatchSpent) != 0;
   shell.menuWasShown = (flags & kMenuWasShown) != 0;
+  shell.closedAtEnd = (flags & kClosedAtEnd) != 0;
   p += 4;
   for (int32_t* value : {&shell.gameOverScale, &shell.gameOverStep, &shell.menuSelected,
                          &shell.menuPulse, &shell.menuPulseStep, &shell.menuPendingAction,
@@ -231,8 +234,7 @@ ReplayError DecodeReplay(const uint8_t* data, std::size_t size, Replay* replay,
       (shell.menuButtonHeld & ~1) == 0 && (shell.menuSidesHeld & ~1) == 0 &&
       shell.menuChosenLevel >= 0 && shell.menuChosenLevel <= kMostLevel;
   if (replay->random.front > 30 || end > static_cast<uint8_t>(ReplayEnd::kCut) || !settingsFit ||
-      !shellFits ||
-      flags > 31 || replay->startLevel < 0 || replay->startLevel > kMostLevel) {
+      !shellFits || flags > 63 || replay->startLevel < 0 || replay->startLevel > kMostLevel) {
     *error = "damaged: a field is out of its range";
     return ReplayError::kDamaged;
   }

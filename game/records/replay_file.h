@@ -34,6 +34,9 @@ struct ReplayShell {
   bool latchArmed = false;
   bool latchSpent = false;
   bool menuWasShown = false;
+  // The window was closed in the pass of the last recorded poll (the game
+  // ends at the end of that pass, as QUIT does).
+  bool closedAtEnd = false;
   int32_t gameOverScale = 700;
   int32_t gameOverStep = 8;
   int32_t menuSelected = 0;
@@ -89,8 +92,7 @@ enum class ReplayError {
 
 // Reads a whole file's bytes; on failure says why in `error` (one line,
 // without the file's name) and leaves `replay` unspecified.
-ReplayError DecodeReplay(const uint8_t* data, std::size_t size, Replay* replay,
-                         std::string* error);
+ReplayError DecodeReplay(const uint8_t* data, std::size_t size, Replay* replay, std::string* error);
 
 // Reads the file at `path`: a file that cannot be read is named in `error`.
 bool ReadReplayFile(const char* path, Replay* replay, std::string* error);

@@ -17,11 +17,13 @@ uint32_t CReplayPlayback::Polled(uint32_t held) {
     ++step;
     pollsInStep = 0;
   }
+  lastGiven = false;
   if (step >= replay.steps.size()) {
     if (!measured) MeasureNow();
     return 0;
   }
   ++pollsInStep;
+  lastGiven = step + 1 == replay.steps.size() && pollsInStep == replay.steps[step].polls;
   return replay.steps[step].held;
 }
 

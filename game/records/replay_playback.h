@@ -20,6 +20,9 @@ class CReplayPlayback : public CPollTap {
   void MeasureNow();
   // The recorded polls are used up or the game ended: the result is known.
   bool Measured() const { return measured; }
+  // The recorded window close: the poll just given was the last, and the
+  // window was closed in its pass.
+  bool Closes() const { return lastGiven && replay.shell.closedAtEnd; }
   // Whether the program should stop playing now.
   bool Ends() const { return leave || (measured && !watch); }
   // The viewer pressed START to leave.
@@ -35,6 +38,7 @@ class CReplayPlayback : public CPollTap {
   size_t step = 0;
   uint32_t pollsInStep = 0;
   bool measured = false;
+  bool lastGiven = false;
   bool viewerStart = false;
   bool leave = false;
 };

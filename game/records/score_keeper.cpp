@@ -13,7 +13,7 @@ CScoreKeeper* CScoreKeeper::Instance() {
 void CScoreKeeper::Open() {
   if (opened) return;
   opened = true;
-  table = LoadScoreTable();
+  table = LoadScoreTable(&saves);
 }
 
 std::string CScoreKeeper::NextReplayName() const {
@@ -49,12 +49,12 @@ void CScoreKeeper::GameEnded(const Replay& replay) {
   for (const ScoreEntry& old : dropped) RemoveReplay(old.replay);
   // Kept at once with the first letters, so a game closed during the entry
   // still keeps its place.
-  SaveScoreTable(table);
+  if (saves) SaveScoreTable(table);
 }
 
 void CScoreKeeper::EnterLetters(const char letters[3]) {
   if (entryIndex < 0) return;
   table.SetLetters(entryIndex, letters);
   entryIndex = -1;
-  SaveScoreTable(table);
+  if (saves) SaveScoreTable(table);
 }

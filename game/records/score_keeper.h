@@ -29,5 +29,7 @@ class CScoreKeeper {
 
   CScoreTable table;
   bool opened = false;
+  // False when the table file is there but could not be read.
+  bool saves = true;
   int entryIndex = -1;
 };

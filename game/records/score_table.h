@@ -12,10 +12,10 @@ constexpr int kScoreTableSize = 10;
 
 struct ScoreEntry {
   int32_t score = 0;
-  int32_t level = 0;         // level index reached, counted from 0
-  char letters[4] = "AAA";   // three of A..Z
-  std::string date;          // YYYY-MM-DD, or empty where there is no clock
-  std::string replay;        // the recorded game's file name in the replays folder
+  int32_t level = 0;        // level index reached, counted from 0
+  char letters[4] = "AAA";  // three of A..Z
+  std::string date;         // YYYY-MM-DD, or empty where there is no clock
+  std::string replay;       // the recorded game's file name in the replays folder
 };
 
 class CScoreTable {

@@ -153,7 +153,10 @@ void CGameLoop::Run() {
     input->Poll();
     sound->Update();
     // The desktop window's close button quits as QUIT does.
-    if (TakeCloseRequest()) quitRequest = true;
+    if (TakeCloseRequest() || (playback != nullptr && playback->Closes())) {
+      quitRequest = true;
+      recorder->NoteClose();
+    }
 
     if (draws) {
       if (!state->paused) ++state->frameCount;

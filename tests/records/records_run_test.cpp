@@ -104,8 +104,8 @@ TEST_F(RecordsRunTest, AGameOverEntersTheTableWithItsLettersAndItsReplayIsProven
   EXPECT_EQ(proven.status, 0) << proven.errors;
   EXPECT_EQ(proven.errors, "");
   const ProgramRun verified = RunProgram(
-      kVerifier, {"verify", "--levels", dir.File("maps.dat"), replays + "/game-1.zvr",
-                  replays + "/last.zvr"});
+      kVerifier,
+      {"verify", "--levels", dir.File("maps.dat"), replays + "/game-1.zvr", replays + "/last.zvr"});
   EXPECT_EQ(verified.status, 0) << verified.errors;
 
   // The recorded result is the game's: a replay claiming more is not proven.
@@ -120,10 +120,10 @@ TEST_F(RecordsRunTest, AGameOverEntersTheTableWithItsLettersAndItsReplayIsProven
   const ProgramRun refuted = Replay(dir.File("claimed.zvr"));
   EXPECT_EQ(refuted.status, 1);
   EXPECT_NE(refuted.errors.find("not proven"), std::string::npos) << refuted.errors;
-  EXPECT_NE(RunProgram(kVerifier, {"verify", "--levels", dir.File("maps.dat"),
-                                   dir.File("claimed.zvr")})
-                .status,
-            0);
+  EXPECT_NE(
+      RunProgram(kVerifier, {"verify", "--levels", dir.File("maps.dat"), dir.File("claimed.zvr")})
+          .status,
+      0);
 }
 
 TEST_F(RecordsRunTest, TheTableOutlivesTheProgramAndADamagedOneIsPutAside) {
@@ -172,18 +172,17 @@ TEST_F(RecordsRunTest, AFileThatIsNoGoodReplayGetsOneLineAndNothingElse) {
   for (const Case& c : cases) {
     WriteFile(bad + "/replay.zvr", c.bytes);
     const std::vector<std::string> before = FilesIn(dir.Path());
-    const ProgramRun run =
-        RunProgram(kGame, {"--dir", dir.Path(), "--replay", bad + "/replay.zvr", "--state",
-                           bad + "/state.json"});
+    const ProgramRun run = RunProgram(kGame, {"--dir", dir.Path(), "--replay", bad + "/replay.zvr",
+                                              "--state", bad + "/state.json"});
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << run.errors;
     EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.what << ": " << run.errors;
     EXPECT_EQ(FilesIn(dir.Path()), before) << c.what;
     EXPECT_EQ(FilesIn(bad), std::vector<std::string>{"replay.zvr"}) << c.what;
-    EXPECT_EQ(RunProgram(kVerifier, {"verify", "--levels", dir.File("maps.dat"),
-                                     bad + "/replay.zvr"})
-                  .status,
-              1)
+    EXPECT_EQ(
+        RunProgram(kVerifier, {"verify", "--levels", dir.File("maps.dat"), bad + "/replay.zvr"})
+            .status,
+        1)
         << c.what;
   }
 }
@@ -195,8 +194,8 @@ TEST_F(RecordsRunTest, AReplayOfOtherLevelsSaysSo) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.errors.find("another levels file"), std::string::npos) << run.errors;
   EXPECT_EQ(FilesIn(dir.Path()),
-            (std::vector<std::string>{"maps.dat", "play.txt", "zentravok-replays",
-                                      "zentravok.cfg", "zentravok.scores"}));
+            (std::vector<std::string>{"maps.dat", "play.txt", "zentravok-replays", "zentravok.cfg",
+                                      "zentravok.scores"}));
 }
 
 TEST(RecordedHighScores, TheRecordedHighScoreGamesAreProven) {

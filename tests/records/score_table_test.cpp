@@ -49,7 +49,8 @@ TEST(ScoreTableTest, WhatIsWrittenIsReadBack) {
   table.Insert(Entry(300, "game-2.zvr"), nullptr);
   table.SetLetters(1, "ZED");
   const std::string text = table.Encode();
-  EXPECT_EQ(text, "ZENTRAVOK SCORES 1\n24650 2 AAA 2026-12-14 game-7.zvr\n300 2 ZED - game-2.zvr\n");
+  EXPECT_EQ(text,
+            "ZENTRAVOK SCORES 1\n24650 2 AAA 2026-12-14 game-7.zvr\n300 2 ZED - game-2.zvr\n");
   CScoreTable read;
   std::string error;
   ASSERT_TRUE(read.Decode(text, &error)) << error;
@@ -61,22 +62,22 @@ TEST(ScoreTableTest, DamagedTablesAreRefusedWhole) {
   const std::string good = "500 1 ABC 2026-01-02 game-1.zvr\n";
   // Whole files, then lines after a good first entry.
   const std::vector<std::string> files = {
-      "",
-      "ZENTRAVOK SCORES 2\n",
-      "\x7f" "ELF binary",
+      "", "ZENTRAVOK SCORES 2\n",
+      "\x7f"
+      "ELF binary",
       good,  // no header
   };
   const char* const lines[] = {
-      "500 1 abc - game-1.zvr\n",                 // small letters
-      "500 1 AB - game-1.zvr\n",                  // two letters
-      "0 1 ABC - game-1.zvr\n",                   // no score
-      "-5 1 ABC - game-1.zvr\n",                  // negative
-      "99999999999 1 ABC - game-1.zvr\n",         // beyond 32 bits
-      "500 1 ABC 2026-13-01 game-1.zvr\n",        // no such month
-      "500 1 ABC - ../../etc/passwd\n",           // a path out of the folder
-      "500 1 ABC - game-1.zvr extra\n",           // a word too many
-      "500 1 ABC - game-1.zvr",                   // cut in the middle of a line
-      "600 1 ABC - game-2.zvr\n",                 // out of order
+      "500 1 abc - game-1.zvr\n",           // small letters
+      "500 1 AB - game-1.zvr\n",            // two letters
+      "0 1 ABC - game-1.zvr\n",             // no score
+      "-5 1 ABC - game-1.zvr\n",            // negative
+      "99999999999 1 ABC - game-1.zvr\n",   // beyond 32 bits
+      "500 1 ABC 2026-13-01 game-1.zvr\n",  // no such month
+      "500 1 ABC - ../../etc/passwd\n",     // a path out of the folder
+      "500 1 ABC - game-1.zvr extra\n",     // a word too many
+      "500 1 ABC - game-1.zvr",             // cut in the middle of a line
+      "600 1 ABC - game-2.zvr\n",           // out of order
   };
   std::vector<std::string> all = files;
   for (const char* line : lines) all.push_back(header + good + line);
@@ -98,8 +99,8 @@ TEST(ScoreTableTest, ReplayNamesStayInsideTheirFolder) {
   for (const char* name : {"game-1.zvr", "last.zvr", "level-016-seed-1.zvr"}) {
     EXPECT_TRUE(IsReplayName(name)) << name;
   }
-  for (const char* name : {"", ".zvr", "../x.zvr", "a/b.zvr", "game-1.zvr.png", "GAME.zvr",
-                           "game 1.zvr", "game-1"}) {
+  for (const char* name :
+       {"", ".zvr", "../x.zvr", "a/b.zvr", "game-1.zvr.png", "GAME.zvr", "game 1.zvr", "game-1"}) {
     EXPECT_FALSE(IsReplayName(name)) << name;
   }
 }

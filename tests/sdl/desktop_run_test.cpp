@@ -138,8 +138,8 @@ TEST(DesktopGame, AGamePlayedInTheWindowIsRecordedAndProvenOnTheHeadlessConsole)
   const ProgramRun proven =
       RunProgram(kBuild + "/game-headless", {"--dir", dir.Path(), "--replay", replay});
   EXPECT_EQ(proven.status, 0) << proven.errors;
-  const ProgramRun verified = RunProgram(
-      kBuild + "/zv-replay", {"verify", "--levels", dir.File("maps.dat"), replay});
+  const ProgramRun verified =
+      RunProgram(kBuild + "/zv-replay", {"verify", "--levels", dir.File("maps.dat"), replay});
   EXPECT_EQ(verified.status, 0) << verified.errors;
 }
 

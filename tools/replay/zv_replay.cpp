@@ -70,8 +70,7 @@ int VerifyAll(int argc, char** argv) {
   for (const std::string& file : files) {
     const pid_t pid = fork();
     if (pid == 0) {
-      std::vector<char*> words = {const_cast<char*>("zv-replay"),
-                                  const_cast<char*>(kWorkerFlag),
+      std::vector<char*> words = {const_cast<char*>("zv-replay"), const_cast<char*>(kWorkerFlag),
                                   const_cast<char*>(file.c_str()),
                                   const_cast<char*>(levels.c_str()), nullptr};
       execv("/proc/self/exe", words.data());
@@ -82,8 +81,7 @@ int VerifyAll(int argc, char** argv) {
         WEXITSTATUS(status) == 0) {
       ++proven;
     } else if (pid > 0 && WIFSIGNALED(status)) {
-      std::printf("%s: not proven: the run ended with signal %d\n", file.c_str(),
-                  WTERMSIG(status));
+      std::printf("%s: not proven: the run ended with signal %d\n", file.c_str(), WTERMSIG(status));
     }
     std::fflush(stdout);
   }
@@ -116,8 +114,7 @@ int Info(const char* path) {
       static_cast<int>(replay.musicVolume), replay.swapStereo ? "yes" : "no",
       static_cast<int>(replay.highestLevel) + 1, shell.firstPassDraws ? "draws" : "updates only",
       shell.paused ? ", paused" : "", shell.latchArmed ? ", START latched" : "",
-      shell.latchSpent ? ", START spent" : "",
-      static_cast<unsigned long long>(replay.PollCount()),
+      shell.latchSpent ? ", START spent" : "", static_cast<unsigned long long>(replay.PollCount()),
       static_cast<double>(replay.PollCount()) * 0.0065, replay.steps.size(),
       static_cast<int>(replay.score), static_cast<int>(replay.level) + 1,
       ReplayEndName(replay.end));

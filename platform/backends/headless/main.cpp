@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
     buffer.resize(buffer.size() * 2);
   }
   const std::string cwd = buffer[0] == '/' ? buffer.data() : "";
-  for (std::string* path : {&options.dir, &options.inputPath, &options.dumpDir, &options.audioPath,
-                            &options.statePath, &options.digestPath, &options.levelsPath,
-                            &options.replayPath}) {
+  for (std::string* path :
+       {&options.dir, &options.inputPath, &options.dumpDir, &options.audioPath, &options.statePath,
+        &options.digestPath, &options.levelsPath, &options.replayPath}) {
     if (!MakeAbsolute(path, cwd)) return Fail("cannot find the current directory");
   }
   NameLevelsFile(options.levelsPath.c_str());
