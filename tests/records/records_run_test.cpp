@@ -198,6 +198,35 @@ TEST_F(RecordsRunTest, AReplayOfOtherLevelsSaysSo) {
                                       "zentravok.scores"}));
 }
 
+TEST_F(RecordsRunTest, GamesLeftByNewGameAndByQuitAreRecordedAndProven) {
+  struct Case {
+    const char* what;
+    const char* ending;
+    ReplayEnd end;
+  };
+  // From the pause menu: NEW GAME is the second item, QUIT the fourth.
+  const Case cases[] = {
+      {"new game", "3 START\n3\n3 DOWN\n3\n3 START\n50\n", ReplayEnd::kNewGame},
+      {"quit", "3 START\n3\n3 UP\n3\n3 START\n50\n", ReplayEnd::kQuit},
+  };
+  for (const Case& c : cases) {
+    TempDir here;
+    WriteMaps(here.File("maps.dat"), 2);
+    WriteFile(here.File("play.txt"),
+              std::string("10\n2 START\n2\n2 START\n2\n150 A RIGHT\n100 A\n") + c.ending);
+    const ProgramRun run = RunProgram(
+        kGame, {"--dir", here.Path(), "--input", here.File("play.txt"), "--seed", "4"});
+    ASSERT_EQ(run.status, 0) << c.what << run.errors;
+    const std::string last = here.File("zentravok-replays/last.zvr");
+    ::Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(last.c_str(), &replay, &error)) << c.what << error;
+    EXPECT_EQ(replay.end, c.end) << c.what;
+    const ProgramRun proven = RunProgram(kGame, {"--dir", here.Path(), "--replay", last});
+    EXPECT_EQ(proven.status, 0) << c.what << proven.errors;
+  }
+}
+
 TEST(RecordedHighScores, TheRecordedHighScoreGamesAreProven) {
   TempDir dir;
   const ProgramRun packed =
