@@ -4,6 +4,6 @@
 
 const ProgramInfo& ThisProgram() {
   static const ProgramInfo info = {ProgramKind::Game, "bench", "Zentravok benchmarks", nullptr,
-                                   nullptr};
+                                   nullptr, nullptr};
   return info;
 }

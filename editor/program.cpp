@@ -55,7 +55,7 @@ void WriteEditorState(std::FILE* out) {
 }
 
 const ProgramInfo kEditor = {ProgramKind::Editor, "editor", "Zentravok level editor", EditorMain,
-                             WriteEditorState};
+                             WriteEditorState, nullptr};
 
 }  // namespace
 

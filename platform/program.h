@@ -14,6 +14,9 @@ struct ProgramInfo {
   int (*run)();             // the program's entry; its result is the exit status
   // Writes the headless --state JSON object (may be null).
   void (*writeState)(std::FILE* out);
+  // Reads a recorded game before anything is opened: 0 when it can be played,
+  // else 1 after one line on stderr. Null: the program has no replays.
+  int (*checkReplay)(const char* path);
 };
 
 const ProgramInfo& ThisProgram();

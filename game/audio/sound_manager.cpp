@@ -61,8 +61,8 @@ bool CSoundManager::Init() {
   return mixer->Open();
 }
 
-void CSoundManager::Shutdown() {
-  SaveSettings();
+void CSoundManager::Shutdown(bool saveSettings) {
+  if (saveSettings) SaveSettings();
   mixer->Close();
 }
 

@@ -22,8 +22,9 @@ class CSoundManager {
 
   // Reads the settings and opens the sound output; false when it cannot.
   bool Init();
-  // Saves the settings and closes the sound output.
-  void Shutdown();
+  // Saves the settings (unless told not to: a replay changes nothing the
+  // player keeps) and closes the sound output.
+  void Shutdown(bool saveSettings = true);
   // Feeds the sound output; called on every pass of every loop.
   void Update();
 

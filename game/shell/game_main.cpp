@@ -1,11 +1,18 @@
 #include "game/shell/game_main.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/audio/sound_manager.h"
 #include "game/effects/effect_manager.h"
 #include "game/player/grenade.h"
 #include "game/player/player.h"
+#include "game/records/game_recorder.h"
+#include "game/records/name_entry.h"
+#include "game/records/record_files.h"
+#include "game/records/replay_playback.h"
+#include "game/records/score_keeper.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
 #include "game/shell/start_latch.h"
@@ -18,6 +25,8 @@
 #include "platform/graphics.h"
 #include "platform/hardware.h"
 #include "platform/input.h"
+#include "platform/levels_path.h"
+#include "platform/replay_request.h"
 
 namespace {
 
@@ -27,6 +36,13 @@ constexpr uint16_t kTextWhite = 0xFFFF;
 // that only updates and an even pass that also draws and presents.
 class CGameLoop {
  public:
+  // Playing: every game from NEW GAME on is recorded. With a playback, the
+  // recorded game is played instead and nothing is recorded.
+  explicit CGameLoop(CReplayPlayback* playback = nullptr) : playback(playback) {}
+  // NEW GAME from the title screen: the level index is set.
+  void BeginGame();
+  // The recorded game's start, as it was when its polls begin.
+  void BeginReplay(const Replay& replay);
   void Run();
 
  private:
@@ -34,6 +50,9 @@ class CGameLoop {
   void PauseMenu();
   void LevelComplete();
   void NewGame();
+  // The window was closed, or a playback has come to its end.
+  bool Ends();
+  ReplayShell Shell(bool draws) const;
 
   CGameState* state = CGameState::Instance();
   CGraphics* graphics = CGraphics::Instance();
@@ -51,16 +70,93 @@ class CGameLoop {
   // them.
   int32_t gameOverScale = 700;
   int32_t gameOverStep = 8;
+  CGameRecorder* recorder = CGameRecorder::Instance();
+  CReplayPlayback* playback;
+  CNameEntry nameEntry;
+  bool enteringName = false;
+  bool firstPassDraws = true;
 };
 
+void CGameLoop::BeginGame() {
+  recorder->Begin();
+  input->SetTap(recorder);
+}
+
+void CGameLoop::BeginReplay(const Replay& replay) {
+  CRandom::Instance()->Restore(replay.random);
+  sound->SetSoundVolume(replay.soundVolume);
+  sound->SetMusicVolume(replay.musicVolume);
+  sound->SetSwapStereo(replay.swapStereo);
+  state->highestLevel = replay.highestLevel;
+  state->tutorialMode = 0;
+  objects->Clear(true);
+  state->gameOver = 0;
+  ForgetPlayers();
+  levels->level = replay.startLevel - 1;
+  graphics->ClearScreen();
+  graphics->Present(false);
+  levels->StartLevel();
+  const ReplayShell& shell = replay.shell;
+  firstPassDraws = shell.firstPassDraws;
+  state->paused = shell.paused ? 1 : 0;
+  startLatch.armed = shell.latchArmed;
+  startLatch.spent = shell.latchSpent;
+  menuWasShown = shell.menuWasShown;
+  gameOverScale = shell.gameOverScale;
+  gameOverStep = shell.gameOverStep;
+  CMenu* menu = CMenu::Instance();
+  menu->selected = shell.menuSelected;
+  menu->pulse = shell.menuPulse;
+  menu->pulseStep = shell.menuPulseStep;
+  menu->pendingAction = shell.menuPendingAction;
+  menu->repeatCount = shell.menuRepeatCount;
+  menu->inSettings = static_cast<uint8_t>(shell.menuInSettings);
+  menu->buttonHeld = static_cast<uint8_t>(shell.menuButtonHeld);
+  menu->chosenLevel = shell.menuChosenLevel;
+  menu->sidesHeld = static_cast<uint8_t>(shell.menuSidesHeld);
+  player = GetPlayer(1);
+  input->SetTap(playback);
+}
+
+ReplayShell CGameLoop::Shell(bool draws) const {
+  ReplayShell shell;
+  const CMenu* menu = CMenu::Instance();
+  shell.firstPassDraws = draws;
+  shell.paused = state->paused != 0;
+  shell.latchArmed = startLatch.armed;
+  shell.latchSpent = startLatch.spent;
+  shell.menuWasShown = menuWasShown;
+  shell.gameOverScale = gameOverScale;
+  shell.gameOverStep = gameOverStep;
+  shell.menuSelected = menu->selected;
+  shell.menuPulse = menu->pulse;
+  shell.menuPulseStep = menu->pulseStep;
+  shell.menuPendingAction = menu->pendingAction;
+  shell.menuRepeatCount = menu->repeatCount;
+  shell.menuInSettings = menu->inSettings;
+  shell.menuButtonHeld = menu->buttonHeld;
+  shell.menuChosenLevel = menu->chosenLevel;
+  shell.menuSidesHeld = menu->sidesHeld;
+  return shell;
+}
+
+bool CGameLoop::Ends() {
+  if (TakeCloseRequest()) return true;
+  return playback != nullptr && playback->Ends();
+}
+
 void CGameLoop::Run() {
-  bool evenPass = true;
+  bool evenPass = firstPassDraws;
   for (;;) {
     const bool draws = evenPass;
+    if (recorder->AwaitingShell()) recorder->SetShell(Shell(draws));
     input->Poll();
     sound->Update();
     // The desktop window's close button quits as QUIT does.
-    if (TakeCloseRequest()) quitRequest = true;
+    if (TakeCloseRequest() || (playback != nullptr && playback->Closes())) {
+      quitRequest = true;
+      recorder->NoteClose();
+    }
 
     if (draws) {
       if (!state->paused) ++state->frameCount;
@@ -94,6 +190,7 @@ void CGameLoop::Run() {
     if (input->volumeUp) sound->SoundVolumeUp();
 
     if (quitRequest) return;
+    if (playback != nullptr && playback->Ends()) return;
     evenPass = !evenPass;
   }
 }
@@ -109,6 +206,19 @@ void CGameLoop::GameOverDisplay() {
     const char letter[2] = {kText[i], '\0'};
     DrawTextCentredBold(letter, 65 + 25 * i, 60, kTextWhite, buffer,
                         static_cast<uint16_t>(gameOverScale));
+  }
+  if (!enteringName && playback == nullptr && CScoreKeeper::Instance()->WantsLetters()) {
+    enteringName = true;
+    nameEntry.Start();
+  }
+  if (enteringName) {
+    if (nameEntry.Run(CScoreKeeper::Instance()->EntryRank(), buffer)) {
+      CScoreKeeper::Instance()->EnterLetters(nameEntry.Letters());
+      enteringName = false;
+      // The button that confirmed is down: the menu waits for its release.
+      CMenu::Instance()->Open();
+    }
+    return;
   }
   switch (CMenu::Instance()->Run(1)) {
     case 0:
@@ -142,10 +252,18 @@ void CGameLoop::PauseMenu() {
 }
 
 void CGameLoop::NewGame() {
+  if (playback != nullptr) {
+    // The recorded game ended here; the next one is not part of it.
+    playback->MeasureNow();
+    quitRequest = true;
+    return;
+  }
+  EndRecordedGame(ReplayEnd::kNewGame);
   objects->Clear(true);
   state->gameOver = 0;
   ForgetPlayers();
   levels->level = CMenu::Instance()->chosenLevel - 1;
+  BeginGame();
   levels->StartLevel();
 }
 
@@ -161,7 +279,7 @@ void CGameLoop::LevelComplete() {
       input->Poll();
       sound->Update();
       if (input->start) break;
-      if (TakeCloseRequest()) {
+      if (Ends()) {
         // Closing the window while the panel waits ends the program without
         // first starting (and fading in) the next level.
         quitRequest = true;
@@ -179,6 +297,72 @@ void CGameLoop::LevelComplete() {
   graphics->Present(false);
 }
 
+// Plays a recorded game instead of the title and a new game. Checking, it
+// reports the result reached beside the recorded one: status 0 when they
+// agree, 1 when they differ or the levels file is not the one recorded.
+// Nothing the player keeps (settings, high scores) is written.
+int PlayReplay(ReplayMode mode) {
+  CLevelManager* levels = CLevelManager::Instance();
+  CSoundManager* sound = CSoundManager::Instance();
+  const char* path = RequestedReplayPath();
+  Replay replay;
+  std::string error;
+  if (!ReadReplayFile(path, &replay, &error)) {
+    std::fprintf(stderr, "zentravok: %s\n", error.c_str());
+    CloseHardware();
+    sound->Shutdown(false);
+    return 1;
+  }
+  levels->LoadMaps();
+  Sha256Digest digest;
+  uint32_t levelsSize = 0;
+  DigestLevelsFile(&digest, &levelsSize);
+  if (digest != replay.levelsDigest) {
+    std::fprintf(stderr,
+                 "zentravok: %s was recorded with another levels file than %s (recorded: %u "
+                 "bytes, digest %s; here: %u bytes, digest %s)\n",
+                 path, LevelsFile(), static_cast<unsigned>(replay.levelsSize),
+                 DigestText(replay.levelsDigest).c_str(), static_cast<unsigned>(levelsSize),
+                 DigestText(digest).c_str());
+    CloseHardware();
+    sound->Shutdown(false);
+    return 1;
+  }
+  CReplayPlayback playback(replay, mode == ReplayMode::kWatch);
+  {
+    CGameLoop loop(&playback);
+    loop.BeginReplay(replay);
+    loop.Run();
+    CInput::Instance()->SetTap(nullptr);
+  }
+  if (playback.Left() && !playback.Measured()) {
+    // The viewer left before the end: nothing to compare.
+    CloseHardware();
+    sound->Shutdown(false);
+    return 0;
+  }
+  playback.MeasureNow();
+  const bool gameOverAgrees = (replay.end == ReplayEnd::kGameOver) == playback.gameOver;
+  const bool proven =
+      playback.score == replay.score && playback.level == replay.level && gameOverAgrees;
+  const int status = proven ? 0 : 1;
+  if (mode == ReplayMode::kCheck || !proven) {
+    std::FILE* out = proven ? stdout : stderr;
+    std::fprintf(out, "%s: %s: score %d, level %d%s", path, proven ? "proven" : "not proven",
+                 static_cast<int>(playback.score), static_cast<int>(playback.level) + 1,
+                 playback.gameOver ? ", game over" : "");
+    if (!proven) {
+      std::fprintf(out, "; recorded: score %d, level %d, %s", static_cast<int>(replay.score),
+                   static_cast<int>(replay.level) + 1, ReplayEndName(replay.end));
+    }
+    std::fprintf(out, "\n");
+    std::fflush(out);
+  }
+  CloseHardware();
+  sound->Shutdown(false);
+  return status;
+}
+
 }  // namespace
 
 int GameMain() {
@@ -192,14 +376,23 @@ int GameMain() {
   graphics->CacheWallImages();
   SeedRand(WallClockSeconds());
   graphics->SetFramePeriod(130);
+  if (RequestedReplayMode() != ReplayMode::kNone) return PlayReplay(RequestedReplayMode());
+  CScoreKeeper::Instance()->Open();
   const bool quit = RunTitleScreen();
   levels->LoadMaps();
+  Sha256Digest digest;
+  uint32_t levelsSize = 0;
+  DigestLevelsFile(&digest, &levelsSize);
+  CGameRecorder::Instance()->NoteLevelsFile(digest, levelsSize);
   if (!quit) {
     graphics->ClearScreen();
     graphics->Present(true);
-    levels->StartLevel();
     CGameLoop loop;
+    loop.BeginGame();
+    levels->StartLevel();
     loop.Run();
+    EndRecordedGame(ReplayEnd::kQuit);
+    CInput::Instance()->SetTap(nullptr);
   }
   CloseHardware();
   sound->Shutdown();

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "game/audio/sound_manager.h"
 #include "game/player/player.h"
+#include "game/records/replay_file.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_state.h"
 #include "game/world/game_object.h"
@@ -83,7 +85,16 @@ void WriteGameState(std::FILE* out) {
                grid.missingEntries, grid.outsideArena, grid.unfiled);
 }
 
-const ProgramInfo kGame = {ProgramKind::Game, "game", "Zentravok", GameMain, WriteGameState};
+int CheckReplay(const char* path) {
+  Replay replay;
+  std::string error;
+  if (ReadReplayFile(path, &replay, &error)) return 0;
+  std::fprintf(stderr, "zentravok: %s\n", error.c_str());
+  return 1;
+}
+
+const ProgramInfo kGame = {ProgramKind::Game, "game",         "Zentravok",
+                           GameMain,          WriteGameState, CheckReplay};
 
 }  // namespace
 

@@ -14,6 +14,8 @@
 #include "game/effects/particle_system.h"
 #include "game/player/player.h"
 #include "game/player/spar.h"
+#include "game/records/score_board.h"
+#include "game/records/score_keeper.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
 #include "game/shell/user_request_answers.h"
@@ -251,7 +253,15 @@ void CTitleScreen::Frame() {
   } else {
     GetPlayer(1)->HideLocator();
   }
-  if (lastStepDone == kCreditsStep && !paused) DrawCredits();
+  if (lastStepDone == kCreditsStep && !paused) {
+    // After the captions' round the credits take turns with the high scores.
+    const CScoreTable& scores = CScoreKeeper::Instance()->Table();
+    if (ScoreBoardShown(scores, state->frameCount - kScript[kCreditsStep].frame)) {
+      DrawScoreBoard(scores, buffer);
+    } else {
+      DrawCredits();
+    }
+  }
   if (!paused) {
     DrawTextCentredBold("PRESS \"START\"", 160, 224, Grey(promptBrightness), buffer, 512);
     CEffectManager::Instance()->UpdateAndDraw();

@@ -31,3 +31,18 @@ int CRandom::Next() {
   rear = rear + 1 == kDegree ? 0 : rear + 1;
   return static_cast<int>(sum >> 1);
 }
+
+CRandom::State CRandom::Save() const {
+  State saved;
+  for (int i = 0; i < kDegree; ++i) saved.words[i] = static_cast<uint32_t>(state[i]);
+  saved.front = static_cast<uint8_t>(front);
+  return saved;
+}
+
+bool CRandom::Restore(const State& saved) {
+  if (saved.front >= kDegree) return false;
+  for (int i = 0; i < kDegree; ++i) state[i] = static_cast<int32_t>(saved.words[i]);
+  front = saved.front;
+  rear = (front + kDegree - kSeparation) % kDegree;
+  return true;
+}

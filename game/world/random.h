@@ -16,6 +16,16 @@ class CRandom {
   // As rand(): 0 .. 2^31 - 1.
   int Next();
 
+  // The whole generator, so that a recorded game can start again from the
+  // very draw it started from.
+  struct State {
+    uint32_t words[31];
+    uint8_t front;  // 0..30; the rear word is always three behind it
+  };
+  State Save() const;
+  // False, and nothing changes, for a front outside 0..30.
+  bool Restore(const State& saved);
+
  private:
   CRandom() { Seed(1); }
   static constexpr int kDegree = 31;

@@ -4,6 +4,6 @@
 
 const ProgramInfo& ThisProgram() {
   static const ProgramInfo info = {ProgramKind::Game, "platform-demo", "Zentravok platform demo",
-                                   RunPlatformDemo, WritePlatformDemoState};
+                                   RunPlatformDemo, WritePlatformDemoState, nullptr};
   return info;
 }

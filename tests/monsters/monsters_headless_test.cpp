@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -56,7 +57,11 @@ GameRun RunGame(const TempDir& dir, const std::vector<uint8_t>& ids, uint8_t cou
     std::ofstream script(dir.File("script.txt"));
     script << StartScript(fire);
   }
+  // Every run starts from the same files: no settings, no high scores (a
+  // game over that enters the table asks for letters, in its own place).
   std::remove(dir.File("zentravok.cfg").c_str());
+  std::remove(dir.File("zentravok.scores").c_str());
+  std::filesystem::remove_all(dir.File("zentravok-replays"));
   std::vector<std::string> arguments = {"--dir",    dir.Path(),
                                         "--input",  dir.File("script.txt"),
                                         "--frames", std::to_string(frames),

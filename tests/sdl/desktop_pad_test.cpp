@@ -9,7 +9,8 @@
 #include "platform/program.h"
 
 const ProgramInfo& ThisProgram() {
-  static const ProgramInfo info = {ProgramKind::Game, "desktop-pad-test", "test", nullptr, nullptr};
+  static const ProgramInfo info = {ProgramKind::Game, "desktop-pad-test", "test", nullptr, nullptr,
+                                   nullptr};
   return info;
 }
 

@@ -111,6 +111,38 @@ TEST(DesktopGame, InALevelFocusLossPausesAndEscapeNeverCostsTheRun) {
   EXPECT_TRUE(std::filesystem::exists(dir.File("zentravok.cfg")));
 }
 
+TEST(DesktopGame, AGamePlayedInTheWindowIsRecordedAndProvenOnTheHeadlessConsole) {
+  TempDir dir;
+  CopyLevels(dir);
+  // Keys, a focus loss that pauses, Escape that resumes, and the window
+  // closed in play: every poll's buttons and requests go into the recording.
+  const DesktopRun run = RunDesktop("game", dir,
+                                    "40 tap Return        # the title menu\n"
+                                    "50 tap Return        # NEW GAME\n"
+                                    "80 down Right\n"
+                                    "82 down Space\n"
+                                    "140 up Right\n"
+                                    "141 down Up\n"
+                                    "190 up Up\n"
+                                    "191 down Left\n"
+                                    "230 up Space\n"
+                                    "231 focus-lost\n"
+                                    "240 tap Escape       # RESUME GAME\n"
+                                    "250 tap Space\n"
+                                    "280 up Left\n"
+                                    "290 state state.json\n",
+                                    300);
+  ASSERT_EQ(run.run.status, 0) << run.run.errors;
+  const std::string replay = dir.File("zentravok-replays/last.zvr");
+  ASSERT_TRUE(std::filesystem::exists(replay));
+  const ProgramRun proven =
+      RunProgram(kBuild + "/game-headless", {"--dir", dir.Path(), "--replay", replay});
+  EXPECT_EQ(proven.status, 0) << proven.errors;
+  const ProgramRun verified =
+      RunProgram(kBuild + "/zv-replay", {"verify", "--levels", dir.File("maps.dat"), replay});
+  EXPECT_EQ(verified.status, 0) << verified.errors;
+}
+
 TEST(DesktopGame, WithoutASoundDeviceItPlaysSilentAfterOneLine) {
   TempDir dir;
   CopyLevels(dir);

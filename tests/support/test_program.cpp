@@ -1,7 +1,8 @@
 #include "support/test_program.h"
 
 namespace {
-ProgramInfo info = {ProgramKind::Game, "test", "Zentravok tests", nullptr, nullptr};
+ProgramInfo info = {ProgramKind::Game, "test", "Zentravok tests", nullptr, nullptr,
+                    nullptr};
 }
 
 void SetTestProgramKind(ProgramKind kind) { info.kind = kind; }

@@ -3,6 +3,7 @@
 #include "platform/program.h"
 
 const ProgramInfo& ThisProgram() {
-  static const ProgramInfo info = {ProgramKind::Game, "zv-assets", "zv-assets", nullptr, nullptr};
+  static const ProgramInfo info = {ProgramKind::Game, "zv-assets", "zv-assets", nullptr, nullptr,
+                                   nullptr};
   return info;
 }

@@ -11,6 +11,8 @@
 #include "game/audio/mixer.h"
 #include "game/audio/sound_table.h"
 #include "game/player/player.h"
+#include "game/records/game_recorder.h"
+#include "game/records/replay_file.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
@@ -20,6 +22,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/headless_run.h"
 #include "platform/input.h"
+#include "platform/safe_file.h"
 #include "tools/playtest/autopilot.h"
 
 namespace {
@@ -82,6 +85,21 @@ void CPlaytestWorker::Hold(const std::vector<int>& buttons) {
 
 void CPlaytestWorker::Finish(PlaytestEnd end) {
   outcome.end = end;
+  if (!job.replaysDir.empty() && !job.idle) {
+    // The game as played up to this poll, with the result it has now.
+    Replay replay;
+    const ReplayEnd ended =
+        CGameState::Instance()->gameOver ? ReplayEnd::kGameOver : ReplayEnd::kCut;
+    if (CGameRecorder::Instance()->End(ended, &replay)) {
+      char name[64];
+      std::snprintf(name, sizeof name, "/level-%03d-seed-%u.zvr", job.level + 1, job.seed);
+      const std::vector<uint8_t> bytes = EncodeReplay(replay);
+      const std::string path = job.replaysDir + name;
+      if (!WriteFileSafely(path.c_str(), bytes.data(), bytes.size())) {
+        std::fprintf(stderr, "zv-playtest: cannot write %s\n", path.c_str());
+      }
+    }
+  }
   outcome.frames = CGameState::Instance()->frameCount;
   if (const CPlayer* player = FindPlayer(1)) {
     outcome.score = player->score;
@@ -172,7 +190,8 @@ struct Running {
                                  job.idle ? "1" : "0",
                                  std::to_string(job.maxFrames),
                                  std::to_string(resultFd),
-                                 dir};
+                                 dir,
+                                 job.replaysDir.empty() ? "-" : job.replaysDir};
   if (!job.audioDir.empty()) words.push_back(job.audioDir);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

@@ -13,6 +13,9 @@ struct PlaytestJob {
   uint32_t seed = 1;       // what the game's one SeedRand() gets
   bool idle = false;       // a ship that never touches a button: stops at its first death
   uint32_t maxFrames = 0;  // displayed frames of the level before the run is cut off
+  // Where the run's recorded game goes (absolute; empty: nowhere), named
+  // level-LLL-seed-S.zvr.
+  std::string replaysDir;
   // When set, the run's sound is recorded as AUDIO_DIR/level-LL-seed-S.wav,
   // with a .txt beside it that lists where each of the player's death
   // sounds starts in it (in stereo frames).
@@ -38,7 +41,7 @@ struct PlaytestOutcome {
 };
 
 // The hidden command line of a worker process: zv-playtest --worker LEVEL
-// SEED IDLE MAX_FRAMES RESULT_FD DIR [AUDIO_DIR].
+// SEED IDLE MAX_FRAMES RESULT_FD DIR REPLAYS_DIR ("-" for none) [AUDIO_DIR].
 constexpr const char* kWorkerFlag = "--worker";
 
 // Plays one job in this process and ends it: the outcome goes to `resultFd`.

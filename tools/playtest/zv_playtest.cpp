@@ -25,6 +25,7 @@ constexpr int kDefaultSeconds = 180;
 int Usage() {
   std::cerr << "usage: zv-playtest MAPS.DAT [--levels A-B] [--seeds N] [--jobs N] [--seconds S]\n"
                "                  [--csv FILE] [--plot FILE.png] [--no-baseline] [--audio DIR]\n"
+               "                  [--replays DIR]\n"
                "  --levels A-B   levels to play, counted from 1 (default: one per map)\n"
                "  --seeds N      runs per level, with seeds 1..N (default 10)\n"
                "  --jobs N       processes playing side by side (default 2)\n"
@@ -34,7 +35,9 @@ int Usage() {
                "  --no-baseline  leave out the runs of a ship that does nothing\n"
                "  --audio DIR    record each autopilot run's sound as DIR/level-LL-seed-S.wav,\n"
                "                 with the start of each of the player's death sounds in\n"
-               "                 DIR/level-LL-seed-S.txt (DIR must exist)\n";
+               "                 DIR/level-LL-seed-S.txt (DIR must exist)\n"
+               "  --replays DIR  keep every autopilot run as a recorded game in DIR\n"
+               "                 (level-LLL-seed-S.zvr; zv-replay verify proves them)\n";
   return 2;
 }
 
@@ -56,7 +59,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if ((argc == 8 || argc == 9) && std::strcmp(argv[1], kWorkerFlag) == 0) {
+  if ((argc == 9 || argc == 10) && std::strcmp(argv[1], kWorkerFlag) == 0) {
     PlaytestJob job;
     int idle = 0, fd = -1, frames = 0;
     if (!ParseInt(argv[2], 0, 254, &job.level) || !ParseInt(argv[4], 0, 1, &idle) ||
@@ -68,10 +71,11 @@ int main(int argc, char** argv) {
     job.seed = static_cast<uint32_t>(seed);
     job.idle = idle == 1;
     job.maxFrames = static_cast<uint32_t>(frames);
-    if (argc == 9) job.audioDir = argv[8];
+    if (std::strcmp(argv[8], "-") != 0) job.replaysDir = argv[8];
+    if (argc == 10) job.audioDir = argv[9];
     PlayPlaytestJob(job, fd, argv[7]);
   }
-  std::string mapsPath, csvPath, plotPath, audioDir;
+  std::string mapsPath, csvPath, plotPath, audioDir, replaysDir;
   int firstLevel = 0, lastLevel = 0, seeds = kDefaultSeeds, jobs = 2, seconds = kDefaultSeconds;
   bool baseline = true;
   for (int i = 1; i < argc; ++i) {
@@ -105,6 +109,8 @@ int main(int argc, char** argv) {
       }
       audioDir = full;
       std::free(full);
+    } else if (arg == "--replays" && hasValue) {
+      replaysDir = argv[++i];
     } else if (arg == "--no-baseline") {
       baseline = false;
     } else if (arg.empty() || arg[0] == '-' || !mapsPath.empty()) {
@@ -114,6 +120,16 @@ int main(int argc, char** argv) {
     }
   }
   if (mapsPath.empty()) return Usage();
+  if (!replaysDir.empty()) {
+    // The runs play in a directory of their own.
+    char* absolute = realpath(replaysDir.c_str(), nullptr);
+    if (absolute == nullptr) {
+      std::cerr << "zv-playtest: --replays " << replaysDir << " is not an existing directory\n";
+      return 1;
+    }
+    replaysDir = absolute;
+    std::free(absolute);
+  }
 
   std::ifstream file(mapsPath, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
@@ -147,7 +163,7 @@ int main(int argc, char** argv) {
   for (int level = firstLevel; level <= lastLevel; ++level) {
     for (int pass = 0; pass < (baseline ? 2 : 1); ++pass) {
       for (int seed = 1; seed <= seeds; ++seed) {
-        all.push_back({level - 1, static_cast<uint32_t>(seed), pass == 1, maxFrames,
+        all.push_back({level - 1, static_cast<uint32_t>(seed), pass == 1, maxFrames, replaysDir,
                        pass == 1 ? std::string() : audioDir});
       }
     }

@@ -17,6 +17,7 @@
 #include "platform/levels_path.h"
 #include "platform/png_writer.h"
 #include "platform/program.h"
+#include "platform/replay_request.h"
 
 namespace {
 
@@ -57,11 +58,18 @@ int main(int argc, char** argv) {
     buffer.resize(buffer.size() * 2);
   }
   const std::string cwd = buffer[0] == '/' ? buffer.data() : "";
-  for (std::string* path : {&options.dir, &options.inputPath, &options.dumpDir, &options.audioPath,
-                            &options.statePath, &options.digestPath, &options.levelsPath}) {
+  for (std::string* path :
+       {&options.dir, &options.inputPath, &options.dumpDir, &options.audioPath, &options.statePath,
+        &options.digestPath, &options.levelsPath, &options.replayPath}) {
     if (!MakeAbsolute(path, cwd)) return Fail("cannot find the current directory");
   }
   NameLevelsFile(options.levelsPath.c_str());
+  if (!options.replayPath.empty()) {
+    if (ThisProgram().checkReplay == nullptr) return Fail("--replay: this program has no replays");
+    // A file that is no replay gets its one line and nothing else.
+    if (ThisProgram().checkReplay(options.replayPath.c_str()) != 0) return 1;
+    RequestReplay(options.replayPath.c_str(), ReplayMode::kCheck);
+  }
 
   std::unique_ptr<headless::ButtonScriptReader> script;
   if (!options.inputPath.empty()) {

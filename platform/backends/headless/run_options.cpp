@@ -41,7 +41,7 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* options, std
     const bool takesValue = option == "--dir" || option == "--input" || option == "--frames" ||
                             option == "--seed" || option == "--dump" || option == "--dump-every" ||
                             option == "--audio" || option == "--state" || option == "--digest" ||
-                            option == "--levels";
+                            option == "--levels" || option == "--replay";
     if (!takesValue) {
       *error = "unknown option '" + option + "' (see --help)";
       return false;
@@ -84,9 +84,14 @@ bool ParseRunOptions(int argc, const char* const* argv, RunOptions* options, std
                             : option == "--audio"  ? &options->audioPath
                             : option == "--digest" ? &options->digestPath
                             : option == "--state"  ? &options->statePath
+                            : option == "--replay" ? &options->replayPath
                                                    : &options->levelsPath;
       *target = value;
     }
+  }
+  if (!options->replayPath.empty() && !options->inputPath.empty() && !options->help) {
+    *error = "--replay plays the recorded buttons; it takes no --input";
+    return false;
   }
   if (dumpEveryGiven && options->dumpDir.empty() && !options->help) {
     *error = "--dump-every needs --dump DIR";
@@ -119,6 +124,9 @@ std::string RunOptionsUsage(const char* executable) {
          "                    64-bit digest of its pixels (to compare builds)\n"
          "  --audio FILE      record what the program played as a WAV file\n"
          "  --state FILE      at the end, write a JSON summary of the program's state\n"
+         "  --replay FILE     (game) re-run a recorded game instead of the title, print\n"
+         "                    its final score and level, and exit with 1 when they are\n"
+         "                    not the recorded ones or the levels file is another\n"
          "  --no-sound        the sound device cannot be opened\n"
          "  --realtime        pace with the real clock instead of the virtual one\n"
          "  --help            show this text\n"

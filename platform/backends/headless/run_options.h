@@ -17,6 +17,7 @@ struct RunOptions {
   std::string audioPath;   // WAV capture
   std::string statePath;   // JSON summary at the end
   std::string levelsPath;  // the levels file, instead of maps.dat in dir
+  std::string replayPath;  // a recorded game to re-run instead of the title
   bool noSound = false;
   bool realtime = false;
   bool help = false;

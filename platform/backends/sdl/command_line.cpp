@@ -16,6 +16,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line, std:
       line->help = true;
       continue;
     }
+    if (!optionsEnded && argument == "--replay") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        *error = "--replay needs a recorded game's file";
+        return false;
+      }
+      line->replayFile = argv[++i];
+      continue;
+    }
     // "-" is a name like any other here; a file whose name starts with a
     // dash is given after "--" or as ./-name.
     if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
@@ -38,8 +46,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line, std:
 
 std::string CommandLineUsage(const char* program) {
   return std::string("Usage: ") + program +
-         " [FILE]\n"
+         " [--replay REPLAY] [FILE]\n"
          "FILE is the levels file (default: maps.dat in the current folder).\n"
+         "The game's --replay REPLAY plays a recorded game (zentravok-replays/*.zvr)\n"
+         "with picture and sound instead of the title; START leaves.\n"
          "The editor starts a FILE that does not exist yet with one blank map;\n"
          "SAVE MAPS creates it.\n";
 }

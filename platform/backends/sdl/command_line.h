@@ -8,6 +8,7 @@ namespace desktop {
 
 struct CommandLine {
   std::string levelsFile;  // empty: the default
+  std::string replayFile;  // --replay FILE: watch a recorded game
   bool help = false;
 };
 

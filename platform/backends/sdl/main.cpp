@@ -10,6 +10,7 @@
 #include "platform/backends/sdl/desktop_files.h"
 #include "platform/levels_path.h"
 #include "platform/program.h"
+#include "platform/replay_request.h"
 #include "platform/safe_file.h"
 
 namespace {
@@ -53,6 +54,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     NameLevelsFile(line.levelsFile.c_str());
+  }
+  if (!line.replayFile.empty()) {
+    if (program.checkReplay == nullptr) {
+      std::fprintf(stderr, "%s: --replay: this program has no replays\n", program.name);
+      return kUsageStatus;
+    }
+    // A file that is no replay gets its one line and no window.
+    if (program.checkReplay(line.replayFile.c_str()) != 0) return 1;
+    RequestReplay(line.replayFile.c_str(), ReplayMode::kWatch);
   }
   if (!desktop::OpenDesktop(program)) return 1;
   desktop::PlaceProgramFiles(program);
