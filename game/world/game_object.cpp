@@ -1,5 +1,6 @@
 #include "game/world/game_object.h"
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/effects/particle_system.h"
 #include "game/player/player.h"
@@ -69,7 +70,8 @@ void CGameObject::Kill(int killer) {
   DropDisks(this);
   hp = 0;
   SpawnBurst((x >> 3) + 4, (y >> 3) + 4, 1, false, burstColours);
-  if (deathSound != -1) CSoundManager::Instance()->PlayAt(deathSound, x >> 6, y >> 6, 1);
+  if (deathSound != -1)
+    CSoundManager::Instance()->PlayAt(deathSound, x >> 6, y >> 6, kPriorityWorld);
   dead = 1;
   CObjectManager* manager = CObjectManager::Instance();
   manager->FileInGrid(this, prevX, prevY, true);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/monsters/creature_kinds.h"
 #include "game/player/player.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_state.h"
@@ -83,7 +84,7 @@ void CPlaytestWorker::OnPoll() {
   const CGameState* state = CGameState::Instance();
   const CPlayer* player = FindPlayer(1);
   for (const CGameObject* object : CObjectManager::Instance()->Objects()) {
-    if (object != nullptr && !object->dead && object->kind >= 0 && object->kind < 16) {
+    if (object != nullptr && !object->dead && FindCreatureKind(object->kind) != nullptr) {
       outcome.kindsMet |= 1u << object->kind;
     }
   }
