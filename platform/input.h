@@ -29,6 +29,8 @@ enum ButtonBit : int {
 class CInput {
  public:
   static CInput* Instance();
+  // Back to the state of a new instance: the one reset tests start from.
+  void Reinitialise() { *this = CInput(); }
   void Poll();
 
   uint8_t up = 0, down = 0, left = 0, right = 0;

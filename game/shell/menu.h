@@ -19,6 +19,8 @@ class CMenu {
   enum TitleItem { kTitleNewGame = 0, kTitleResume = 1, kTitleSettings = 2, kTitleQuit = 3 };
 
   static CMenu* Instance();
+  // Back to the state of a new instance: the one reset tests start from.
+  void Reinitialise() { *this = CMenu(); }
 
   // Mode 0 pause, 1 game over, 3 title. Returns the chosen item's index or -1.
   int Run(int mode);

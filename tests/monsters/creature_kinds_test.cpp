@@ -40,7 +40,9 @@ TEST_F(CreatureKindsTest, IdsNamesAndPickerCellsAreEachUsedOnce) {
     EXPECT_TRUE(names.insert(row.name).second) << row.name;
     EXPECT_GE(row.faction, -1);
     EXPECT_LE(row.faction, 3);
-    if (row.pickerCell >= 0) EXPECT_TRUE(cells.insert(row.pickerCell).second) << row.name;
+    if (row.pickerCell >= 0) {
+      EXPECT_TRUE(cells.insert(row.pickerCell).second) << row.name;
+    }
     EXPECT_LT(row.pickerCell, 16) << row.name;
   }
   // The picker's 4 x 4 grid is full, and the dummy is not in it.
