@@ -2,15 +2,16 @@
 
 #include "editor/auto_repeat.h"
 #include "editor/creature_pictures.h"
+#include "game/monsters/creature_kinds.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
 
-const int kPickerGrid[kPickerSize][kPickerSize] = {
-    {0, 1, 2, 3},
-    {4, 7, 11, 6},
-    {5, 15, 8, 9},
-    {12, 10, 14, 13},
-};
+int PickerKind(int row, int column) {
+  for (int i = 0; i < kCreatureKindCount; ++i) {
+    if (kCreatureKinds[i].pickerCell == row * kPickerSize + column) return kCreatureKinds[i].id;
+  }
+  return kEmptySlot;
+}
 
 namespace {
 
@@ -29,7 +30,7 @@ void OpenPicker(EditorState& state, int slot) {
   if (id != kEmptySlot) {
     for (int r = 0; r < kPickerSize; ++r) {
       for (int c = 0; c < kPickerSize; ++c) {
-        if (kPickerGrid[r][c] == id) {
+        if (PickerKind(r, c) == id) {
           state.pickerColumn = c;
           state.pickerRow = r;
         }
@@ -41,7 +42,7 @@ void OpenPicker(EditorState& state, int slot) {
 
 void ChoosePickedCreature(EditorState& state, int slot) {
   if (slot >= 0 && slot < kCreatureSlots) {
-    const int id = kPickerGrid[state.pickerRow][state.pickerColumn];
+    const int id = PickerKind(state.pickerRow, state.pickerColumn);
     state.slotIds[slot] = id;
     state.slotPictures[slot] = CreaturePicture(id);
   }
@@ -77,7 +78,7 @@ void DrawPicker(EditorState& state, uint16_t* buffer) {
   CGraphics* graphics = CGraphics::Instance();
   for (int c = 0; c < kPickerSize; ++c) {
     for (int r = 0; r < kPickerSize; ++r) {
-      graphics->DrawImageByIndex(152 + 9 * c, 195 + 9 * r, CreaturePicture(kPickerGrid[r][c]));
+      graphics->DrawImageByIndex(152 + 9 * c, 195 + 9 * r, CreaturePicture(PickerKind(r, c)));
     }
   }
   // Behind the menu the highlight is hidden: it cannot move there.

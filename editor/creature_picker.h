@@ -1,5 +1,5 @@
-// The creature picker: the sixteen creatures in a 4 x 4 grid, opened on one
-// of the toolbar's creature slots.
+// The creature picker: the creatures a map can hold in a 4 x 4 grid, opened on
+// one of the toolbar's creature slots.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include "platform/input.h"
 
 constexpr int kPickerSize = 4;
-// Creature ids by row, then column.
-extern const int kPickerGrid[kPickerSize][kPickerSize];
+// The creature id in a cell of the grid (the kind whose picker cell it is in
+// the creature-kind table), or kEmptySlot for a cell no kind takes.
+int PickerKind(int row, int column);
 
 // Opens the picker with the slot's creature highlighted (top-left when the
 // slot is empty or holds an id the grid does not offer).

@@ -1,11 +1,11 @@
 // The creature kinds a map can spawn, as the editor shows them.
 #pragma once
 
-constexpr int kEditorCreatureKinds = 16;  // ids 0..15 are offered in the picker
 // Shown in a slot whose id came from outside the editor and has no picture.
 constexpr int kUnknownCreaturePicture = -1;
 
-// The image that stands for a creature id: the first image of its class.
-// Id 22 (the tutorial's dummy) is known to the game but not offered; any
-// other id gets kUnknownCreaturePicture, so a filled slot never looks empty.
+// The image that stands for a creature id: its row's editor picture in the
+// creature-kind table. Kinds the picker does not offer (the tutorial's dummy)
+// still have one; any other id gets kUnknownCreaturePicture, so a filled slot
+// never looks empty.
 int CreaturePicture(int id);

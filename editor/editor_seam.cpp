@@ -10,7 +10,7 @@
 #include "editor/map_list.h"
 #include "editor/map_tools.h"
 #include "editor/toolbar.h"
-#include "game/world/creature_names.h"
+#include "game/monsters/creature_kinds.h"
 #include "platform/draw.h"
 #include "platform/hardware.h"
 #include "platform/levels_path.h"
@@ -228,7 +228,7 @@ void EditorSeam::FrameDrawn() {
   label[0] = '\0';
   labelInPicker = false;
   if (Picking()) {
-    SetLabel(kPickerGrid[state.pickerRow][state.pickerColumn]);
+    SetLabel(PickerKind(state.pickerRow, state.pickerColumn));
     labelInPicker = true;
   } else if (Editing() && state.cursorRow == kToolbarRow) {
     const int slot = SlotUnderCursor(state);

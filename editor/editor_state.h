@@ -9,7 +9,7 @@
 #include "editor/undo_history.h"
 #include "game/world/levels_file.h"
 
-constexpr int kToolbarRow = 29;  // the cursor's row 29 is the toolbar
+constexpr int kToolbarRow = kMapRows;  // the cursor's row below the map is the toolbar
 constexpr int kCursorRows = 30;
 constexpr int kEmptySlot = -1;
 

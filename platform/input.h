@@ -65,6 +65,8 @@ class CPollTap {
 class CInput {
  public:
   static CInput* Instance();
+  // Back to the state of a new instance: the one reset tests start from.
+  void Reinitialise() { *this = CInput(); }
   void Poll();
   // Null removes the tap.
   void SetTap(CPollTap* tap) { this->tap = tap; }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/audio/mixer.h"
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_table.h"
 #include "game/shell/game_state.h"
 #include "platform/hardware.h"
@@ -79,7 +80,7 @@ void CSoundManager::PlayAt(int id, int column, int row, int priority) {
 }
 
 void CSoundManager::PlayPlayerDeath() {
-  mixer->StartVoiceAlways(kPlayerDeathSound, 256, 256, 2);
+  mixer->StartVoiceAlways(kSoundPlayerDeath, 256, 256, kPriorityInterface);
 }
 
 void CSoundManager::PlayMusic(int id) {

@@ -19,6 +19,8 @@ static_assert(sizeof(Settings) == 16, "the settings file is 16 bytes");
 class CSoundManager {
  public:
   static CSoundManager* Instance();
+  // Back to the state of a new instance: the one reset tests start from.
+  void Reinitialise() { *this = CSoundManager(); }
 
   // Reads the settings and opens the sound output; false when it cannot.
   bool Init();

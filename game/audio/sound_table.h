@@ -11,8 +11,6 @@ struct Sample {
 
 constexpr int kSoundCount = 22;
 constexpr int kMusicCount = 4;  // ids 0..3
-constexpr int kPlayerDeathSound = 11;
-constexpr int kExtraLifeSound = 21;
 constexpr int kSoundRate = 22050;
 
 // Rendered at build time from the sources in assets/sounds.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/audio/sound_ids.h"
+#include "game/monsters/creature_kinds.h"
 #include "game/player/bullets.h"
 #include "game/player/player.h"
 #include "game/player/spar.h"
@@ -10,24 +12,11 @@
 #include "game/world/object_manager.h"
 #include "game/world/random.h"
 
-namespace {
-
-// Factions A..D as 0..3; -1 for everything that belongs to none.
-constexpr int8_t kFactions[25] = {0,  1,  2,  3,  0,  0,  3,  1,  2,
-                                  3,  1,  2,  0,  3,  2,  1,            // monsters 0..15
-                                  -1, -1, -1, -1, -1, -1, -1, -1, -1};  // 16..24
-
-}  // namespace
-
-int FactionOf(int32_t kind) {
-  return kind >= 0 && kind < 25 ? kFactions[kind] : -1;
-}
-
 CBaseMonster::CBaseMonster() : levelManager(CLevelManager::Instance()) {
   dir = static_cast<uint32_t>(Rand() % 4);
   turnChance = 10;
   turnLock = 10;
-  deathSound = 8;
+  deathSound = kSoundMonsterDeath;
   hp = 1;
   disks = 0;
 }

@@ -49,6 +49,3 @@ class CBaseMonster : public CGameObject {
   int32_t turnLock = 10;
   CLevelManager* levelManager;
 };
-
-// The faction a kind fights for (0..3), or -1 for kinds outside the four.
-int FactionOf(int32_t kind);

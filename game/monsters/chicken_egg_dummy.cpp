@@ -1,6 +1,8 @@
 #include "game/monsters/chicken_egg_dummy.h"
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
+#include "game/monsters/creature_kinds.h"
 #include "game/monsters/monster_traits.h"
 #include "game/player/explosion.h"
 #include "game/world/kinds.h"
@@ -27,7 +29,7 @@ CMChicken::CMChicken() {
 }
 CMChicken::~CMChicken() = default;
 void CMChicken::Reset() {
-  LoadFacingImages(34);
+  LoadFacingImages(KindPicture(kKindChicken));
 }
 int CMChicken::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -85,7 +87,7 @@ void CMChicken::LayEgg(uint32_t direction) {
   CObjectManager* objects = CObjectManager::Instance();
   const CMEgg probe(ex, ey, CMEgg::kLaidFuse);
   if (objects->FirstOverlap(&probe) != nullptr) return;
-  CSoundManager::Instance()->PlayAt(6, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundEggLaid, x >> 6, y >> 6, kPriorityWorld);
   cooldown = reload;
   CMEgg* egg = new CMEgg(ex, ey, CMEgg::kLaidFuse);
   egg->Reset();
@@ -105,7 +107,7 @@ CMEgg::CMEgg(int32_t atX, int32_t atY, int32_t fuseTicks) {
   prevY = y;
   fuse = fuseTicks;
   hp = 1;
-  deathSound = 17;
+  deathSound = kSoundExplosion;
   pendingPlacement = 0;
   disks = 0;
   for (uint16_t& colour : burstColours) colour = 0xFFFF;
@@ -147,7 +149,7 @@ void CMEgg::Kill(int /*killer*/) {
   // nothing the blast hits looks at them.
   for (int i = 0; i < 4; ++i) burstColours[i] = kEggBlastColours[i];
   BlastArea(this, kYellowRing);
-  CSoundManager::Instance()->PlayAt(deathSound, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(deathSound, x >> 6, y >> 6, kPriorityWorld);
 }
 
 // --- CMDummy
@@ -157,7 +159,8 @@ CMDummy::CMDummy() {
 }
 CMDummy::~CMDummy() = default;
 void CMDummy::Reset() {
-  for (int d = 0; d < 4; ++d) images[d][0] = CGraphics::Instance()->GetImage(56);
+  for (int d = 0; d < 4; ++d)
+    images[d][0] = CGraphics::Instance()->GetImage(KindPicture(kKindDummy));
 }
 int CMDummy::IsFoe(CGameObject* /*other*/) {
   return 0;

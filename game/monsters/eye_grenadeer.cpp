@@ -1,8 +1,10 @@
 #include "game/monsters/eye_grenadeer.h"
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/effects/effect_manager.h"
 #include "game/effects/laser.h"
+#include "game/monsters/creature_kinds.h"
 #include "game/monsters/monster_traits.h"
 #include "game/player/grenade.h"
 #include "game/world/kinds.h"
@@ -28,7 +30,7 @@ CMEye::CMEye() {
 }
 CMEye::~CMEye() = default;
 void CMEye::Reset() {
-  LoadFacingImages(9);
+  LoadFacingImages(KindPicture(kKindEye));
 }
 int CMEye::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -77,7 +79,7 @@ int CMEye::Think() {
 
 void CMEye::FireLaser(uint32_t d, CGameObject* target) {
   if (!IsReady()) return;
-  CSoundManager::Instance()->PlayAt(5, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundLaser, x >> 6, y >> 6, kPriorityWorld);
   const int32_t ex = x >> 3;
   const int32_t ey = y >> 3;
   const int32_t tx = target->x >> 3;
@@ -121,7 +123,7 @@ CMGrenadeer::CMGrenadeer() {
 }
 CMGrenadeer::~CMGrenadeer() = default;
 void CMGrenadeer::Reset() {
-  LoadFacingImages(93);
+  LoadFacingImages(KindPicture(kKindGrenadeer));
 }
 int CMGrenadeer::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -174,7 +176,7 @@ int CMGrenadeer::Think() {
 
 void CMGrenadeer::Throw(int32_t targetX, int32_t targetY) {
   if (!IsReady()) return;
-  CSoundManager::Instance()->PlayAt(20, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundGrenadeThrow, x >> 6, y >> 6, kPriorityWorld);
   CGrenade* grenade = new CGrenade(x + 32, y + 32, targetX + 32, targetY + 32);
   grenade->Reset();
   CObjectManager::Instance()->Add(grenade);

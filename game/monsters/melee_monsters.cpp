@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
+#include "game/monsters/creature_kinds.h"
 #include "game/monsters/monster_traits.h"
 #include "game/player/explosion.h"
 #include "game/player/player.h"
@@ -66,7 +68,8 @@ int ChargeThink(CBaseMonster* m, const ChargeRanges& r, bool disksCount) {
 // The strike after its own precondition: the sound always, the hit only
 // where the armour rule allows it.
 void Strike(CBaseMonster* attacker, CGameObject* victim) {
-  CSoundManager::Instance()->PlayAt(10, attacker->x >> 6, attacker->y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundStrike, attacker->x >> 6, attacker->y >> 6,
+                                    kPriorityWorld);
   if (attacker->HeadOnAllows(victim)) victim->OnHit(attacker);
 }
 
@@ -79,7 +82,7 @@ CMLemonShark::CMLemonShark() {
 }
 CMLemonShark::~CMLemonShark() = default;
 void CMLemonShark::Reset() {
-  LoadFacingImages(42);
+  LoadFacingImages(KindPicture(kKindLemonShark));
 }
 int CMLemonShark::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -102,7 +105,7 @@ CMBiter::CMBiter() {
 CMBiter::~CMBiter() = default;
 
 void CMBiter::Reset() {
-  LoadFacingImages(73, 0);
+  LoadFacingImages(KindPicture(kKindBiter), 0);
   LoadFacingImages(77, 1);
 }
 
@@ -139,7 +142,7 @@ CMBeav::CMBeav() {
 }
 CMBeav::~CMBeav() = default;
 void CMBeav::Reset() {
-  LoadFacingImages(57);
+  LoadFacingImages(KindPicture(kKindBeav));
 }
 int CMBeav::Turn() {
   return HuntTurn();
@@ -173,7 +176,7 @@ CMBerzerker::CMBerzerker() {
 
 CMBerzerker::~CMBerzerker() = default;
 void CMBerzerker::Reset() {
-  LoadFacingImages(61);
+  LoadFacingImages(KindPicture(kKindBerzerker));
 }
 int CMBerzerker::Turn() {
   return hunting == 1 ? HuntTurn() : RandomTurn();
@@ -195,7 +198,8 @@ int CMBerzerker::Think() {
     if (boostTimer == 0) speed = 1;
   }
   if (m != nullptr && IsFoe(m)) {
-    if (boostTimer == 0) CSoundManager::Instance()->PlayAt(14, x >> 6, y >> 6, 1);
+    if (boostTimer == 0)
+      CSoundManager::Instance()->PlayAt(kSoundCharge, x >> 6, y >> 6, kPriorityWorld);
     boostTimer = 40;
     return 1;
   }
@@ -223,7 +227,7 @@ int CMBerzerker::Think() {
 
 void CMBerzerker::Kill(int killer) {
   dead = 1;
-  CSoundManager::Instance()->PlayAt(17, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundExplosion, x >> 6, y >> 6, kPriorityWorld);
   DropDisks(this);
   CObjectManager* objects = CObjectManager::Instance();
   objects->FileInGrid(this, prevX, prevY, true);

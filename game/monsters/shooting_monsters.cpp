@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
+#include "game/monsters/creature_kinds.h"
 #include "game/monsters/monster_traits.h"
 #include "game/player/bullets.h"
 #include "game/player/rocket.h"
@@ -46,7 +48,7 @@ void FireShot(CBaseMonster* m, uint32_t direction, int32_t shotSpeed, int sound)
   CObjectManager::Instance()->Add(shot);
   shot->Update();
   m->cooldown = m->reload;
-  if (sound >= 0) CSoundManager::Instance()->PlayAt(sound, m->x >> 6, m->y >> 6, 1);
+  if (sound >= 0) CSoundManager::Instance()->PlayAt(sound, m->x >> 6, m->y >> 6, kPriorityWorld);
 }
 
 // Whether any cell of a position holds the object.
@@ -105,7 +107,7 @@ CMSoldier::CMSoldier() {
 }
 CMSoldier::~CMSoldier() = default;
 void CMSoldier::Reset() {
-  LoadFacingImages(5);
+  LoadFacingImages(KindPicture(kKindSoldier));
 }
 int CMSoldier::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -121,7 +123,7 @@ int CMSoldier::Think() {
 }
 
 void CMSoldier::Fire(uint32_t direction) {
-  FireShot<CBaseBullet>(this, direction, 2, 4);
+  FireShot<CBaseBullet>(this, direction, 2, kSoundShot);
 }
 
 // --- CMJoust: fast bullets, long sight, goes after disks.
@@ -131,7 +133,7 @@ CMJoust::CMJoust() {
 }
 CMJoust::~CMJoust() = default;
 void CMJoust::Reset() {
-  LoadFacingImages(13);
+  LoadFacingImages(KindPicture(kKindJoust));
 }
 int CMJoust::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -154,7 +156,7 @@ int CMJoust::Think() {
 }
 
 void CMJoust::Fire(uint32_t direction) {
-  FireShot<CBaseBullet>(this, direction, 7, 4);
+  FireShot<CBaseBullet>(this, direction, 7, kSoundShot);
 }
 
 // --- CMRocketeer: rockets, never at a foe within two cells.
@@ -164,7 +166,7 @@ CMRocketeer::CMRocketeer() {
 }
 CMRocketeer::~CMRocketeer() = default;
 void CMRocketeer::Reset() {
-  LoadFacingImages(85);
+  LoadFacingImages(KindPicture(kKindRocketeer));
 }
 int CMRocketeer::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -184,7 +186,7 @@ int CMRocketeer::Think() {
 }
 
 void CMRocketeer::Fire(uint32_t direction) {
-  FireShot<CRocket>(this, direction, 8, 16);
+  FireShot<CRocket>(this, direction, 8, kSoundRocket);
 }
 
 // --- CMLBug: bullets; armour everywhere but its face.
@@ -194,7 +196,7 @@ CMLBug::CMLBug() {
 }
 CMLBug::~CMLBug() = default;
 void CMLBug::Reset() {
-  LoadFacingImages(81);
+  LoadFacingImages(KindPicture(kKindLBug));
 }
 int CMLBug::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -212,7 +214,7 @@ int CMLBug::Think() {
 }
 
 void CMLBug::Fire(uint32_t direction) {
-  FireShot<CBaseBullet>(this, direction, 5, 4);
+  FireShot<CBaseBullet>(this, direction, 5, kSoundShot);
 }
 
 void CMLBug::OnCollide(CGameObject* other) {
@@ -223,7 +225,7 @@ void CMLBug::OnCollide(CGameObject* other) {
       OnHit(other);
       return;
     }
-    CSoundManager::Instance()->PlayAt(19, x >> 6, y >> 6, 1);
+    CSoundManager::Instance()->PlayAt(kSoundGlance, x >> 6, y >> 6, kPriorityWorld);
     other->dir = (other->dir + 2) % 4;
     PutShotBack(other);
     // Put back, the shot may still overlap the bug (it was already inside
@@ -241,7 +243,7 @@ CMScorp::CMScorp() {
 }
 CMScorp::~CMScorp() = default;
 void CMScorp::Reset() {
-  LoadFacingImages(97);
+  LoadFacingImages(KindPicture(kKindScorp));
 }
 int CMScorp::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -268,7 +270,7 @@ CMWizard::CMWizard() {
 }
 CMWizard::~CMWizard() = default;
 void CMWizard::Reset() {
-  LoadFacingImages(21);
+  LoadFacingImages(KindPicture(kKindWizard));
 }
 int CMWizard::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -284,5 +286,5 @@ int CMWizard::Think() {
 }
 
 void CMWizard::Fire(uint32_t direction) {
-  FireShot<CTeleBullet>(this, direction, speed + 1, 4);
+  FireShot<CTeleBullet>(this, direction, speed + 1, kSoundShot);
 }

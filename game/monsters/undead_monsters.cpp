@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
+#include "game/monsters/creature_kinds.h"
 #include "game/monsters/monster_traits.h"
 #include "game/player/player.h"
 #include "game/player/spar.h"
@@ -42,7 +44,7 @@ int ShamblerThink(CBaseMonster* m, int32_t* boostTimer, bool boostSound) {
   if (o != nullptr && m->IsFoe(o)) {
     if (m->levelManager->level > 10) {
       if (boostSound && *boostTimer == 0) {
-        CSoundManager::Instance()->PlayAt(12, m->x >> 6, m->y >> 6, 1);
+        CSoundManager::Instance()->PlayAt(kSoundZombieStrike, m->x >> 6, m->y >> 6, kPriorityWorld);
       }
       *boostTimer = kBoostTicks;
     }
@@ -80,7 +82,8 @@ void Absorb(CBaseMonster* attacker, CGameObject* victim) {
   attacker->hp += static_cast<int32_t>(victim->disks);
   attacker->UpdateOrbitSpacing();
   victim->disks = 0;
-  CSoundManager::Instance()->PlayAt(10, attacker->x >> 6, attacker->y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundStrike, attacker->x >> 6, attacker->y >> 6,
+                                    kPriorityWorld);
   victim->Kill(0);
 }
 
@@ -92,7 +95,7 @@ CMZombie::CMZombie() {
 }
 CMZombie::~CMZombie() = default;
 void CMZombie::Reset() {
-  LoadFacingImages(50);
+  LoadFacingImages(KindPicture(kKindZombie));
 }
 int CMZombie::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);
@@ -106,7 +109,7 @@ void CMZombie::Attack(CGameObject* victim) {
   // hand them out twice.
   if (victim->dead) return;
   if (victim->invulnerableTimer != 0 || freezeTimer != 0 || !HeadOnAllows(victim)) return;
-  CSoundManager::Instance()->PlayAt(12, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundZombieStrike, x >> 6, y >> 6, kPriorityWorld);
   CMZombie* zombie = new CMZombie();
   zombie->Reset();
   int32_t zx = victim->prevX;
@@ -144,7 +147,7 @@ CMGhost::CMGhost() {
 }
 CMGhost::~CMGhost() = default;
 void CMGhost::Reset() {
-  LoadFacingImages(101);
+  LoadFacingImages(KindPicture(kKindGhost));
 }
 int CMGhost::Turn() {
   return HuntTurn();
@@ -167,7 +170,7 @@ CMGrim::CMGrim() {
 }
 CMGrim::~CMGrim() = default;
 void CMGrim::Reset() {
-  LoadFacingImages(17);
+  LoadFacingImages(KindPicture(kKindGrim));
 }
 int CMGrim::IsFoe(CGameObject* other) {
   return IsFactionFoe(other);

@@ -1,5 +1,6 @@
 #include "game/player/bullets.h"
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/effects/particle_system.h"
 #include "game/world/kinds.h"
@@ -116,7 +117,7 @@ void CBaseBullet::OnCollide(CGameObject* other) {
 }
 
 void CBaseBullet::Kill(int /*killer*/) {
-  CSoundManager::Instance()->PlayAt(7, x >> 6, y >> 6, 0);
+  CSoundManager::Instance()->PlayAt(kSoundShotGone, x >> 6, y >> 6, kPrioritySmall);
   SpawnBurst((x >> 3) + 4, (y >> 3) + 4, 0, false, burstColours);
   dead = 1;
   CObjectManager* objects = CObjectManager::Instance();

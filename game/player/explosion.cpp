@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/effects/effect_manager.h"
 #include "game/effects/particle_system.h"
@@ -45,7 +46,7 @@ void CRocket::Kill(int killer) {
   // touched there; it explodes once, as everything dies once.
   if (dead) return;
   dead = 1;
-  CSoundManager::Instance()->PlayAt(17, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundExplosion, x >> 6, y >> 6, kPriorityWorld);
   CObjectManager* objects = CObjectManager::Instance();
   objects->FileInGrid(this, prevX, prevY, true);
   objects->FileInGrid(this, x, y, true);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/player/explosion.h"
 #include "game/world/kinds.h"
@@ -127,6 +128,6 @@ void CGrenade::Draw() {
 
 void CGrenade::Kill(int /*killer*/) {
   dead = 1;
-  CSoundManager::Instance()->PlayAt(17, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundExplosion, x >> 6, y >> 6, kPriorityWorld);
   BlastArea(this, kRedRing);
 }

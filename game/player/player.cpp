@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_table.h"
 #include "game/player/bullets.h"
@@ -48,7 +49,7 @@ CPlayer::CPlayer() {
   score = 0;
   scoreValue = 5000;
   lives = 3;
-  deathSound = 11;
+  deathSound = kSoundPlayerDeath;
   playerNumber = 1;
   Reset();
   Respawn(true);
@@ -134,7 +135,7 @@ void CPlayer::Update() {
     CBaseBullet* shot = new CBaseBullet(shotX, shotY, dir, 14);
     // A shot into a wall still costs the reload time.
     cooldown = reload;
-    CSoundManager::Instance()->Play(4, 128, 128, 1);
+    CSoundManager::Instance()->Play(kSoundShot, 128, 128, kPriorityWorld);
     if (!shot->dead) {
       shot->owner = static_cast<uint32_t>(playerNumber);
       shot->Reset();
@@ -298,7 +299,7 @@ void CPlayer::AddScore(int32_t points) {
     ++lives;
     level->extraLifeGiven = 1;
     extraLifeFlash = kExtraLifeFlashFrames;
-    CSoundManager::Instance()->Play(kExtraLifeSound, 256, 256, 2);
+    CSoundManager::Instance()->Play(kSoundExtraLife, 256, 256, kPriorityInterface);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/world/kinds.h"
 #include "game/world/level_manager.h"
@@ -64,7 +65,7 @@ void CBaseSpar::Update() {
 void CBaseSpar::Kill(int /*killer*/) {
   CObjectManager::Instance()->FileInGrid(this, true);
   dead = 1;
-  CSoundManager::Instance()->PlayAt(9, x >> 6, y >> 6, 1);
+  CSoundManager::Instance()->PlayAt(kSoundDiskTaken, x >> 6, y >> 6, kPriorityWorld);
 }
 
 void CBaseSpar::OnHit(CGameObject* /*hitter*/) {}

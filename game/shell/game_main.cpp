@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/effects/effect_manager.h"
 #include "game/player/grenade.h"
@@ -220,11 +221,11 @@ void CGameLoop::GameOverDisplay() {
     }
     return;
   }
-  switch (CMenu::Instance()->Run(1)) {
-    case 0:
+  switch (CMenu::Instance()->Run(CMenu::kGameOver)) {
+    case CMenu::kGameOverNewGame:
       NewGame();
       break;
-    case 2:
+    case CMenu::kGameOverQuit:
       quitRequest = true;
       break;
     default:
@@ -234,16 +235,16 @@ void CGameLoop::GameOverDisplay() {
 
 void CGameLoop::PauseMenu() {
   DrawPanel(160, 112, 240, 80, kPanelEdge, kPanelFill, graphics->GetBackBuffer());
-  switch (CMenu::Instance()->Run(0)) {
-    case 0:
+  switch (CMenu::Instance()->Run(CMenu::kPause)) {
+    case CMenu::kPauseResume:
       state->paused = 0;
       break;
-    case 1:
+    case CMenu::kPauseNewGame:
       NewGame();
       state->paused = 0;
       player = GetPlayer(1);
       break;
-    case 3:
+    case CMenu::kPauseQuit:
       quitRequest = true;
       break;
     default:
@@ -272,7 +273,7 @@ void CGameLoop::LevelComplete() {
   DrawPanel(160, 116, 240, 60, kPanelEdge, kPanelFill, buffer);
   DrawTextCentredBold("LEVEL COMPLETE", 160, 108, kTextWhite, buffer, 512);
   DrawTextCentred("PRESS START TO CONTINUE", 160, 124, kTextWhite, buffer, 256);
-  sound->Play(18, 256, 256, 2);
+  sound->Play(kSoundLevelComplete, 256, 256, kPriorityInterface);
   graphics->Present(false);
   if (!quitRequest) {
     for (;;) {

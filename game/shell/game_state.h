@@ -6,6 +6,8 @@
 class CGameState {
  public:
   static CGameState* Instance();
+  // Back to the state of a new instance: the one reset tests start from.
+  void Reinitialise() { *this = CGameState(); }
 
   uint8_t paused = 0;
   uint8_t gameOver = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/game_state.h"
 #include "platform/draw.h"
@@ -58,8 +59,8 @@ void CMenu::ResetPulse() {
 bool CMenu::Dismiss() {
   if (buttonHeld) return false;
   CSoundManager* sound = CSoundManager::Instance();
-  sound->Play(7, 256, 256, 2);
-  sound->Play(5, 256, 256, 2);
+  sound->Play(kSoundMenuMove, 256, 256, kPriorityInterface);
+  sound->Play(kSoundMenu, 256, 256, kPriorityInterface);
   selected = 0;
   inSettings = 0;
   ResetPulse();
@@ -151,7 +152,7 @@ int CMenu::Navigate(int mode, int count) {
   buttonHeld = 0;
   if (pendingAction == kNoAction) return -1;
   CSoundManager* sound = CSoundManager::Instance();
-  sound->Play(7, 256, 256, 2);
+  sound->Play(kSoundMenuMove, 256, 256, kPriorityInterface);
   if (pendingAction == 1) {
     selected -= 1;
     ResetPulse();
@@ -169,14 +170,14 @@ int CMenu::Navigate(int mode, int count) {
       sound->ToggleSwapStereo();
       // Heard on the left channel only, so the user can tell which side is
       // which after the swap.
-      sound->Play(5, 256, 0, 2);
+      sound->Play(kSoundMenu, 256, 0, kPriorityInterface);
     }
   } else if (selected == SettingsItem(mode)) {
     inSettings = 1;
     selected = 0;
     ResetPulse();
   } else {
-    sound->Play(5, 256, 256, 2);
+    sound->Play(kSoundMenu, 256, 256, kPriorityInterface);
     const int result = selected;
     // The next opening starts afresh on the first item of the mode's page.
     selected = 0;

@@ -13,7 +13,14 @@ class CMenu {
   static constexpr int kGameOver = 1;
   static constexpr int kTitle = 3;
 
+  // The items Run returns, page by page.
+  enum PauseItem { kPauseResume = 0, kPauseNewGame = 1, kPauseSettings = 2, kPauseQuit = 3 };
+  enum GameOverItem { kGameOverNewGame = 0, kGameOverSettings = 1, kGameOverQuit = 2 };
+  enum TitleItem { kTitleNewGame = 0, kTitleResume = 1, kTitleSettings = 2, kTitleQuit = 3 };
+
   static CMenu* Instance();
+  // Back to the state of a new instance: the one reset tests start from.
+  void Reinitialise() { *this = CMenu(); }
 
   // Mode 0 pause, 1 game over, 3 title. Returns the chosen item's index or -1.
   int Run(int mode);

@@ -1,5 +1,6 @@
 #include "game/shell/start_latch.h"
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/game_state.h"
 
@@ -20,7 +21,7 @@ void CStartLatch::Step(bool startHeld) {
     armed = true;
   } else if (!startHeld && armed) {
     state->paused = 1;
-    CSoundManager::Instance()->Play(5, 256, 256, 2);
+    CSoundManager::Instance()->Play(kSoundMenu, 256, 256, kPriorityInterface);
     armed = false;
   }
 }

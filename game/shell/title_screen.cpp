@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/effects/effect_manager.h"
 #include "game/effects/particle_system.h"
@@ -198,7 +199,7 @@ class CTitleScreen {
 bool CTitleScreen::Run() {
   SetUp();
   while (!done) Frame();
-  sound->Play(5, 256, 256, 2);
+  sound->Play(kSoundMenu, 256, 256, kPriorityInterface);
   state->tutorialMode = 0;
   state->frameCount = 0;
   objects->Clear(true);
@@ -281,7 +282,7 @@ void CTitleScreen::Frame() {
     startLatch = true;
   } else if (!state->paused && !input->start && startLatch) {
     state->paused = 1;
-    sound->Play(5, 256, 256, 2);
+    sound->Play(kSoundMenu, 256, 256, kPriorityInterface);
     startLatch = false;
   }
   if (!done) AnswerRequestsOnTitle(*input, startLatch, state->paused);
@@ -298,7 +299,7 @@ void CTitleScreen::Frame() {
 void CTitleScreen::NextCaption() {
   const char* old = kCaptions[captionIndex];
   const int x0 = 160 - 3 * Length(old);
-  if (captionIndex != 0) sound->Play(8, 64, 64, 2);
+  if (captionIndex != 0) sound->Play(kSoundCaption, 64, 64, kPriorityInterface);
   static const uint16_t kDissolve[4] = {kCaptionColour, kCaptionColour, kCaptionColour,
                                         kCaptionColour};
   for (int i = 0; old[i] != '\0'; ++i)
@@ -318,15 +319,15 @@ void CTitleScreen::DrawCredits() {
 void CTitleScreen::TitleMenu() {
   DrawPanel(160, 170, 240, 80, kPanelEdge, kPanelFill, graphics->GetBackBuffer());
   switch (CMenu::Instance()->Run(CMenu::kTitle)) {
-    case 1:  // RESUME TUTORIAL
+    case CMenu::kTitleResume:
       state->paused = 0;
       break;
-    case 3:  // QUIT
+    case CMenu::kTitleQuit:
       state->paused = 0;
       quit = true;
       done = true;
       break;
-    case 0:  // NEW GAME
+    case CMenu::kTitleNewGame:
       state->paused = 0;
       levels->level = CMenu::Instance()->chosenLevel - 1;
       done = true;

@@ -1,5 +1,6 @@
 #include "game/shell/user_request_answers.h"
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
@@ -11,7 +12,7 @@ namespace {
 bool OpenMenu(const CInput& input, uint8_t& paused) {
   if (input.start) return false;
   paused = 1;
-  CSoundManager::Instance()->Play(5, 256, 256, 2);
+  CSoundManager::Instance()->Play(kSoundMenu, 256, 256, kPriorityInterface);
   return true;
 }
 

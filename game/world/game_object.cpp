@@ -1,5 +1,6 @@
 #include "game/world/game_object.h"
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/effects/particle_system.h"
 #include "game/player/player.h"

@@ -5,6 +5,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/effects/effect_manager.h"
 #include "game/monsters/chicken_egg_dummy.h"
+#include "game/monsters/creature_kinds.h"
 #include "game/monsters/eye_grenadeer.h"
 #include "game/monsters/melee_monsters.h"
 #include "game/monsters/shooting_monsters.h"
@@ -17,11 +18,12 @@
 #include "game/world/random.h"
 #include "platform/graphics.h"
 #include "platform/levels_path.h"
+#include "platform/map_geometry.h"
 
 namespace {
 
-constexpr int kColumns = 40;
-constexpr int kRows = 29;
+constexpr int kColumns = kMapColumns;
+constexpr int kRows = kMapRows;
 
 // After this many wall cells in a row, RandomFreeCell looks once whether the
 // map has any floor at all before it draws on.
@@ -135,60 +137,14 @@ bool CLevelManager::RandomFreeCell(int* column, int* row) const {
 }
 
 CGameObject* CLevelManager::CreateCreature(int id) {
-  // Every monster kind is created here once its class exists.
   CGameObject* creature = nullptr;
   switch (id) {
-    case kKindSoldier:
-      creature = new CMSoldier;
-      break;
-    case kKindLemonShark:
-      creature = new CMLemonShark;
-      break;
-    case kKindScorp:
-      creature = new CMScorp;
-      break;
-    case kKindBeav:
-      creature = new CMBeav;
-      break;
-    case kKindWizard:
-      creature = new CMWizard;
-      break;
-    case kKindRocketeer:
-      creature = new CMRocketeer;
-      break;
-    case kKindBerzerker:
-      creature = new CMBerzerker;
-      break;
-    case kKindBiter:
-      creature = new CMBiter;
-      break;
-    case kKindLBug:
-      creature = new CMLBug;
-      break;
-    case kKindJoust:
-      creature = new CMJoust;
-      break;
-    case kKindChicken:
-      creature = new CMChicken;
-      break;
-    case kKindZombie:
-      creature = new CMZombie;
-      break;
-    case kKindGrim:
-      creature = new CMGrim;
-      break;
-    case kKindGrenadeer:
-      creature = new CMGrenadeer;
-      break;
-    case kKindEye:
-      creature = new CMEye;
-      break;
-    case kKindGhost:
-      creature = new CMGhost;
-      break;
-    case kKindDummy:
-      creature = new CMDummy;
-      break;
+#define ZV_CREATE_KIND(kindId, type, ...) \
+  case kindId:                            \
+    creature = new type;                  \
+    break;
+    ZV_CREATURE_KINDS(ZV_CREATE_KIND)
+#undef ZV_CREATE_KIND
     default:
       return nullptr;
   }

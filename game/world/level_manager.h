@@ -16,6 +16,8 @@ constexpr int32_t kMinimumSpawnInterval = 100;
 class CLevelManager {
  public:
   static CLevelManager* Instance();
+  // Back to the state of a new instance: the one reset tests start from.
+  void Reinitialise() { *this = CLevelManager(); }
 
   bool LoadMaps();
   // Takes over a list of maps as if it had been read from the levels file.

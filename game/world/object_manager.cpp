@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_manager.h"
 #include "game/effects/particle_system.h"
 #include "game/player/player.h"
@@ -261,7 +262,8 @@ void CObjectManager::UpdateAll() {
       if (FirstOverlap(object) != nullptr) continue;
       object->pendingPlacement = 0;
       SpawnBurst((object->x >> 3) + 4, (object->y >> 3) + 4, 2, true, object->burstColours);
-      CSoundManager::Instance()->PlayAt(13, object->x >> 6, object->y >> 6, 0);
+      CSoundManager::Instance()->PlayAt(kSoundMaterialise, object->x >> 6, object->y >> 6,
+                                        kPrioritySmall);
       object->materialiseTimer = 120;
       continue;
     }

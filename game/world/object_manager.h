@@ -8,6 +8,7 @@
 
 #include "game/world/game_object.h"
 #include "game/world/object_set.h"
+#include "platform/map_geometry.h"
 
 class CGameObject;
 
@@ -34,8 +35,8 @@ struct GridCell {
 
 class CObjectManager {
  public:
-  static constexpr int kColumns = 40;
-  static constexpr int kRows = 29;
+  static constexpr int kColumns = kMapColumns;
+  static constexpr int kRows = kMapRows;
 
   static CObjectManager* Instance();
 

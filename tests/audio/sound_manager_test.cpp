@@ -21,6 +21,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/hardware.h"
 #include "support/other_user.h"
+#include "support/services.h"
 
 namespace {
 
@@ -42,13 +43,10 @@ class SoundManagerTest : public ::testing::Test {
   void SetUp() override {
     home = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
+    ResetGameServices();
     mixer = CMixer::Instance();
-    mixer->Close();
-    *mixer = CMixer();
     sound = CSoundManager::Instance();
-    sound->musicState = -1;
     state = CGameState::Instance();
-    state->highestLevel = 0;
     headless::SetSoundAvailable(true);
   }
   void TearDown() override {

@@ -1,5 +1,6 @@
 // The built-in sounds as a listener would judge them, and the synthesizer
 // that renders them at build time.
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_table.h"
 
 #include <gtest/gtest.h>
@@ -217,9 +218,9 @@ TEST(SoundTableTest, EachEffectFitsItsRole) {
 
 // The player's death stands above every other effect, by at least 3 dB.
 TEST(SoundTableTest, ThePlayersDeathIsTheLoudestEffect) {
-  const double death = Loudness(*kSoundTable[kPlayerDeathSound]);
+  const double death = Loudness(*kSoundTable[kSoundPlayerDeath]);
   for (int id = kMusicCount; id < kSoundCount; ++id) {
-    if (id == kPlayerDeathSound) continue;
+    if (id == kSoundPlayerDeath) continue;
     EXPECT_GE(death, 1.41 * Loudness(*kSoundTable[id])) << id;
   }
 }
@@ -251,7 +252,7 @@ Periodicity PeriodicityAt(const Sample& sound, int32_t from, int32_t count) {
 // course it has a pitch (a clear repeat) in nearly every window, and that
 // pitch ends at least an octave below where it began.
 TEST(SoundTableTest, ThePlayersDeathIsATonalFall) {
-  const Sample& death = *kSoundTable[kPlayerDeathSound];
+  const Sample& death = *kSoundTable[kSoundPlayerDeath];
   const Shape shape = ShapeOf(death);
   const int32_t window = kSoundRate * 40 / 1000;
   std::vector<int> lags;

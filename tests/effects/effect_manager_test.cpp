@@ -6,6 +6,7 @@
 
 #include "game/effects/effect.h"
 #include "game/shell/game_state.h"
+#include "support/services.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ class LoggingEffect : public CEffect {
 
 class EffectManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CEffectManager::Instance()->Clear();
-    CGameState::Instance()->paused = 0;
-  }
+  void SetUp() override { ResetGameServices(); }
   void TearDown() override {
     CEffectManager::Instance()->Clear();
     CGameState::Instance()->paused = 0;

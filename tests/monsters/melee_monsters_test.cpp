@@ -3,7 +3,6 @@
 #include "game/monsters/melee_monsters.h"
 
 #include <cstdlib>
-#include <vector>
 
 #include "game/monsters/shooting_monsters.h"
 #include "game/player/spar.h"
@@ -253,22 +252,12 @@ TEST_F(MeleeMonstersTest, BerzerkerBlastHitsTheClippedSquareAndScoresOnlyItsOwnK
 
 TEST_F(MeleeMonstersTest, BlastsChainAndHitEachObjectOnce) {
   // The second berzerker must come before the victim in the first blast's
-  // order (object identity), so that the victim is dead when that order
-  // reaches it.
+  // order (object identity: the serial), so that the victim is dead when that
+  // order reaches it; a victim made later has the larger serial.
   CMBerzerker* first = Put(new CMBerzerker, 10, 10, 2);
   CMBerzerker* second = Put(new CMBerzerker, 11, 10, 2);
-  std::vector<CMSoldier*> candidates;
-  for (int i = 0; i < 4; ++i) candidates.push_back(new CMSoldier);
-  CMSoldier* victim = nullptr;
-  for (CMSoldier* s : candidates) {
-    if (victim == nullptr && static_cast<CGameObject*>(s) > static_cast<CGameObject*>(second)) {
-      victim = s;
-    } else {
-      delete s;
-    }
-  }
-  ASSERT_NE(victim, nullptr);
-  Put(victim, 12, 11, 0);
+  CMSoldier* victim = Put(new CMSoldier, 12, 11, 0);
+  ASSERT_LT(second->serial, victim->serial);
   victim->disks = 1;                                 // dropped once per death
   CMSoldier* outer = Put(new CMSoldier, 13, 12, 0);  // reached only by the second
 

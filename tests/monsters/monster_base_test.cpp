@@ -217,8 +217,9 @@ TEST_F(MonsterBaseTest, ScanLineLooksOnlyAtTheFirstObjectOfEachCell) {
   CTestMonster* m = Put(new CTestMonster, 5, 5, 2);
   CTestMonster* a = Put(new CTestMonster(kKindLemonShark), 7, 5, 0);
   CTestMonster* b = Put(new CTestMonster(kKindLemonShark), 7, 5, 0);
-  CTestMonster* first = a < b ? a : b;
-  CTestMonster* second = a < b ? b : a;
+  // A cell's first object is the one made first: the lower serial.
+  CTestMonster* first = a->serial < b->serial ? a : b;
+  CTestMonster* second = a->serial < b->serial ? b : a;
   ASSERT_EQ(objects->FirstInCell(7, 5), first);
   first->hiddenTimer = 1;
   EXPECT_EQ(m->ScanLine(2, 5), nullptr);  // the second one is not examined

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/audio/mixer.h"
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_table.h"
 #include "game/player/bullets.h"
 #include "game/player/spar.h"
@@ -66,10 +67,10 @@ TEST_F(PlayerRulesTest, AnExtraLifeIsHeardAndSeen) {
   CPlayer* player = GetPlayer(1);
   player->score = 19000;
   player->AddScore(500);
-  EXPECT_EQ(0, playing(kExtraLifeSound));
+  EXPECT_EQ(0, playing(kSoundExtraLife));
   EXPECT_EQ(0, player->extraLifeFlash);
   player->AddScore(600);
-  EXPECT_EQ(1, playing(kExtraLifeSound));
+  EXPECT_EQ(1, playing(kSoundExtraLife));
   EXPECT_EQ(CPlayer::kExtraLifeFlashFrames, player->extraLifeFlash);
   for (Voice& voice : mixer->voices) voice.active = 0;
 }
@@ -86,7 +87,7 @@ TEST_F(PlayerRulesTest, ThePlayersDeathIsHeardOverEightBusyVoices) {
   Put(player, 10, 10, 0);
   player->Kill(0);
   // Voice 7 had the least left to play.
-  EXPECT_EQ(kPlayerDeathSound, mixer->voices[7].soundId);
+  EXPECT_EQ(kSoundPlayerDeath, mixer->voices[7].soundId);
   EXPECT_EQ(0, mixer->voices[7].position);
   EXPECT_EQ(256, mixer->voices[7].leftVolume);
   for (Voice& voice : mixer->voices) voice.active = 0;

@@ -16,6 +16,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "support/services.h"
 #include "support/sounds_played.h"
 
 namespace {
@@ -27,23 +28,14 @@ constexpr int kTitle = CMenu::kTitle;
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameServices();
     menu = CMenu::Instance();
-    menu->selected = 0;
-    menu->ResetPulse();
-    menu->pendingAction = 0;
-    menu->repeatCount = 0;
-    menu->inSettings = 0;
-    menu->buttonHeld = 0;
-    menu->chosenLevel = 0;
     state = CGameState::Instance();
     state->tutorialMode = 0;
-    state->highestLevel = 0;
     mixer = CMixer::Instance();
-    *mixer = CMixer();
     sound = CSoundManager::Instance();
     sound->SetMusicVolume(256);
     sound->SetSwapStereo(0);
-    headless::ReleaseAllButtons();
     CInput::Instance()->Poll();
   }
   void TearDown() override {

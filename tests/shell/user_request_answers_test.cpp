@@ -10,6 +10,7 @@
 #include "game/audio/mixer.h"
 #include "game/shell/game_state.h"
 #include "game/shell/menu.h"
+#include "support/services.h"
 #include "support/sounds_played.h"
 
 namespace {
@@ -17,11 +18,10 @@ namespace {
 class UserRequestAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameServices();
     state = CGameState::Instance();
     menu = CMenu::Instance();
     mixer = CMixer::Instance();
-    *mixer = CMixer();
-    Reset();
   }
   void TearDown() override {
     Reset();

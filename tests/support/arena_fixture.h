@@ -1,5 +1,5 @@
-// An open arena with every world service reset, no button held and Rand()
-// seeded, and helpers that put objects straight into play (no placement, no
+// An open arena with every service reset (support/services.h), no button
+// held and Rand() seeded, and helpers that put objects straight into play (no placement, no
 // materialising).
 #pragma once
 
@@ -16,28 +16,18 @@
 #include "game/world/object_manager.h"
 #include "game/world/random.h"
 #include "platform/input.h"
+#include "support/services.h"
 
 class ArenaTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameServices();
     CGameState* state = CGameState::Instance();
     state->tutorialMode = 0;
-    state->paused = 0;
-    state->gameOver = 0;
     state->frameCount = 1;
-    state->highestLevel = 0;
     objects = CObjectManager::Instance();
-    objects->Clear(true);
-    ForgetPlayers();
-    CEffectManager::Instance()->Clear();
     levels = CLevelManager::Instance();
-    levels->SetMaps(nullptr);
-    levels->currentMap = nullptr;
     levels->level = 0;
-    levels->extraLifeGiven = 0;
-    for (int32_t& cell : levels->cells) cell = 0;
-    ReleaseStick();
-    SeedRand(1);
   }
 
   void TearDown() override {

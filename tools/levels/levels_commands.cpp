@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/monsters/creature_kinds.h"
 #include "game/world/levels_file.h"
 #include "platform/safe_file.h"
 #include "tools/levels/map_text.h"
@@ -222,4 +223,13 @@ int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& er
       << maps << " affected (maps count from 1 as the editor shows them; columns and rows "
       << "from 0 as in the .map files)\n";
   return 1;
+}
+
+int ListKinds(std::ostream& out) {
+  for (int i = 0; i < kCreatureKindCount; ++i) {
+    const CreatureKind& kind = kCreatureKinds[i];
+    const char faction = kind.faction >= 0 ? static_cast<char>('A' + kind.faction) : '-';
+    out << kind.id << " " << faction << " " << kind.name << "\n";
+  }
+  return 0;
 }

@@ -8,3 +8,6 @@
 int PackLevels(const std::string& dir, const std::string& mapsFile, std::ostream& err);
 int UnpackLevels(const std::string& mapsFile, const std::string& dir, std::ostream& err);
 int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& err);
+// One line per creature kind a map can name: its id, its faction (A..D, or -
+// for none) and its name, in id order; scripts read it.
+int ListKinds(std::ostream& out);

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "game/world/creature_names.h"
+#include "game/monsters/creature_kinds.h"
 
 namespace {
 

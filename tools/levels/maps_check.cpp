@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "game/world/creature_names.h"
+#include "game/monsters/creature_kinds.h"
 
 namespace {
 

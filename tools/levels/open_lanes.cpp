@@ -1,6 +1,6 @@
 #include "tools/levels/open_lanes.h"
 
-#include "game/world/creature_names.h"
+#include "game/monsters/creature_kinds.h"
 
 namespace {
 

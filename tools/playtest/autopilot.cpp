@@ -6,6 +6,7 @@
 #include <queue>
 #include <utility>
 
+#include "game/monsters/creature_kinds.h"
 #include "game/player/grenade.h"
 #include "game/player/player.h"
 #include "game/world/game_object.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int kColumns = 40;
-constexpr int kRows = 29;
+constexpr int kColumns = kMapColumns;
+constexpr int kRows = kMapRows;
 constexpr int kStepColumn[4] = {-1, 0, 1, 0};
 constexpr int kStepRow[4] = {0, -1, 0, 1};
 constexpr int kStickFor[4] = {kStickLeft, kStickUp, kStickRight, kStickDown};
@@ -44,7 +45,7 @@ int WrapRow(int row) {
   return (row % kRows + kRows) % kRows;
 }
 bool IsMonster(int32_t kind) {
-  return (kind >= kKindChicken && kind <= kKindGhost) || kind == kKindDummy;
+  return FindCreatureKind(kind) != nullptr;
 }
 bool IsShot(int32_t kind) {
   return kind == kKindBullet || kind == kKindSpit || kind == kKindTeleBolt || kind == kKindRocket;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/map_geometry.h"
+
 class CPlayer;
 
 class CAutopilot {
@@ -15,8 +17,8 @@ class CAutopilot {
   std::vector<int> Decide();
 
  private:
-  static constexpr int kColumns = 40;
-  static constexpr int kRows = 29;
+  static constexpr int kColumns = kMapColumns;
+  static constexpr int kRows = kMapRows;
   static constexpr int kCells = kColumns * kRows;
 
   struct Step {

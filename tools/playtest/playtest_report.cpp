@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/world/creature_names.h"
+#include "game/monsters/creature_kinds.h"
 #include "platform/draw.h"
 #include "platform/png_writer.h"
 
@@ -24,10 +24,11 @@ double Median(std::vector<T> values) {
 
 std::string KindList(uint32_t kinds, const char* separator) {
   std::string text;
-  for (int kind = 0; kind < 16; ++kind) {
-    if ((kinds & (1u << kind)) == 0) continue;
+  for (int i = 0; i < kCreatureKindCount; ++i) {
+    const CreatureKind& kind = kCreatureKinds[i];
+    if ((kinds & (1u << kind.id)) == 0) continue;
     if (!text.empty()) text += separator;
-    text += CreatureName(kind);
+    text += kind.name;
   }
   return text.empty() ? "-" : text;
 }

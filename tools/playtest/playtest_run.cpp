@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/audio/sound_ids.h"
 #include "game/audio/mixer.h"
 #include "game/audio/sound_table.h"
+#include "game/monsters/creature_kinds.h"
 #include "game/player/player.h"
 #include "game/records/game_recorder.h"
 #include "game/records/replay_file.h"
@@ -68,7 +70,7 @@ void CPlaytestWorker::NoteDeathSounds() {
   // Frames mixed so far: those the device took and those waiting in the ring.
   const uint64_t mixed = headless::SoundBytesAccepted() / 4 + uint64_t(mixer->queued) / 2;
   for (const Voice& voice : mixer->voices) {
-    if (!voice.active || voice.soundId != kPlayerDeathSound) continue;
+    if (!voice.active || voice.soundId != kSoundPlayerDeath) continue;
     const uint64_t start = mixed - uint64_t(voice.position);
     if (start != lastDeathStart) {
       std::fprintf(deathLog, "death-sound %llu frame %u\n", static_cast<unsigned long long>(start),
@@ -134,7 +136,7 @@ void CPlaytestWorker::OnPoll() {
   const CGameState* state = CGameState::Instance();
   const CPlayer* player = FindPlayer(1);
   for (const CGameObject* object : CObjectManager::Instance()->Objects()) {
-    if (object != nullptr && !object->dead && object->kind >= 0 && object->kind < 16) {
+    if (object != nullptr && !object->dead && FindCreatureKind(object->kind) != nullptr) {
       outcome.kindsMet |= 1u << object->kind;
     }
   }

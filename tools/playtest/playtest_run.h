@@ -36,7 +36,7 @@ struct PlaytestOutcome {
   uint32_t frames = 0;  // displayed frames of the level when the run ended
   int32_t livesLost = 0;
   int32_t score = 0;
-  uint32_t kindsMet = 0;  // bit k: a monster of kind k (0..15) was in the arena
+  uint32_t kindsMet = 0;  // bit k: a creature of kind k was in the arena
   int32_t disks = 0;
 };
 
