@@ -240,3 +240,35 @@ TEST_F(MapListTest, UnsavedChangesAreWhatSavingWouldWriteDifferently) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel names the file it failed to save and why, cut to the panel; the
+// rules' own text stays for maps.dat.
+TEST(SaveMessageTest, NamesTheFileAndTheCause) {
+  SaveError full;
+  full.brief = "No space left on device";
+  SaveError none;
+  const struct {
+    const char* file;
+    const SaveError& error;
+    bool saved;
+    const char* message;
+  } cases[] = {
+      {"maps.dat", full, true, "MAPS SAVED"},
+      {"maps.dat", full, false, "ERROR SAVING MAPS.DAT\nNO SPACE LEFT ON DEVICE"},
+      {"/home/me/levels/mine.dat", full, false, "ERROR SAVING MINE.DAT\nNO SPACE LEFT ON DEVICE"},
+      {"a-very-long-name-for-a-levels-file.dat", none, false,
+       "ERROR SAVING ..E-FOR-A-LEVELS-FILE.DAT\nTHE FILE COULD NOT BE WRITTEN"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = SaveMessage(c.saved, c.file, c.error);
+    EXPECT_EQ(c.message, message) << c.file;
+    for (size_t start = 0, end; start <= message.size(); start = end + 1) {
+      end = std::min(message.find('\n', start), message.size());
+      EXPECT_LE(end - start, 38u) << message;
+    }
+  }
+}
+
+}  // namespace
