@@ -83,11 +83,10 @@ std::string NameOf(const std::string& path) {
 int CreateOwnTemporary(const std::string& target, mode_t mode, std::string* tempPath) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     char random[kRandomDigits + 1];
-    std::snprintf(random, sizeof random, "%016llx",
-                  static_cast<unsigned long long>(RandomBits()));
+    std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(RandomBits()));
     *tempPath = target + kMarker + std::to_string(getpid()) + "-" + random;
-    const int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                        mode);
+    const int fd =
+        open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;

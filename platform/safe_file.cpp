@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_bytes.h"
 #include "platform/own_temporary.h"
 #include "platform/save_journal.h"
 
@@ -146,40 +147,6 @@ bool WriteProtected(const std::string& path, const struct stat& st) {
   return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
-bool WriteAt(int fd, const unsigned char* bytes, std::size_t size, off_t offset) {
-  while (size > 0) {
-    const ssize_t written = pwrite(fd, bytes, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return true;
-}
-
-// Reads from offset 0 to the end of the file (at most `limit` bytes).
-bool ReadFromStart(int fd, std::vector<unsigned char>& bytes, std::size_t limit) {
-  bytes.clear();
-  unsigned char buffer[65536];
-  for (;;) {
-    const ssize_t got = pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    bytes.insert(bytes.end(), buffer, buffer + got);
-    if (bytes.size() > limit) return true;
-  }
-}
-
 // memcmp must not be given the null pointer of an empty buffer, even for no bytes.
 bool SameBytes(const std::vector<unsigned char>& bytes, const unsigned char* data,
                std::size_t size) {
@@ -222,7 +189,7 @@ Outcome ReplaceByRename(const std::string& target, const struct stat* old,
     // After the owner: changing it may clear set-id bits.
     ok = ok && fchmod(fd, old->st_mode & 07777) == 0;
   }
-  ok = ok && WriteAt(fd, data, size, 0);
+  ok = ok && WriteAllAt(fd, data, size, 0);
   // Without fsync a crash shortly after the rename can leave an empty file
   // where the old one was.
   ok = ok && fsync(fd) == 0;
@@ -271,8 +238,10 @@ bool RewriteInPlace(const std::string& target, const unsigned char* data, std::s
     KeepErrno keep;
     close(fd);
     return FailedBecause(error, errno, "no journal for the old contents",
-                         "cannot save " + target + " in place (the file must stay where it "
-                         "is): " + why + "; nothing was changed");
+                         "cannot save " + target +
+                             " in place (the file must stay where it "
+                             "is): " +
+                             why + "; nothing was changed");
   }
   if (size > old.size()) {
     const int failure = posix_fallocate(fd, 0, static_cast<off_t>(size));
@@ -286,7 +255,7 @@ bool RewriteInPlace(const std::string& target, const unsigned char* data, std::s
     }
   }
   std::vector<unsigned char> check;
-  bool ok = WriteAt(fd, data, size, 0) &&
+  bool ok = WriteAllAt(fd, data, size, 0) &&
             (size >= old.size() || ftruncate(fd, static_cast<off_t>(size)) == 0) &&
             fsync(fd) == 0 && ReadFromStart(fd, check, size);
   if (ok && !SameBytes(check, data, size)) {
@@ -297,7 +266,7 @@ bool RewriteInPlace(const std::string& target, const unsigned char* data, std::s
     KeepErrno keep;
     // Put back and checked, the journal has done its work; otherwise it
     // stays for the next program that opens the file.
-    if (WriteAt(fd, old.data(), old.size(), 0) &&
+    if (WriteAllAt(fd, old.data(), old.size(), 0) &&
         ftruncate(fd, static_cast<off_t>(old.size())) == 0 && fsync(fd) == 0 &&
         ReadFromStart(fd, check, old.size()) && check == old) {
       journal.End();
@@ -310,8 +279,7 @@ bool RewriteInPlace(const std::string& target, const unsigned char* data, std::s
   return Failed(error, target);
 }
 
-bool WriteSafely(const char* path, const unsigned char* bytes, std::size_t size,
-                 SaveError* error) {
+bool WriteSafely(const char* path, const unsigned char* bytes, std::size_t size, SaveError* error) {
   std::string target;
   if (!FollowLinks(path, target, error)) return false;
   Settle(target);

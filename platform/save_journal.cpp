@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_bytes.h"
 #include "platform/own_temporary.h"
 
 namespace {
@@ -50,57 +51,6 @@ std::string JournalName(uint64_t device, uint64_t inode) {
   std::snprintf(name, sizeof name, "%016llx-%016llx.journal",
                 static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode));
   return name;
-}
-
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool WriteAt(int fd, const unsigned char* bytes, std::size_t size) {
-  for (off_t offset = 0; size > 0;) {
-    const ssize_t written = pwrite(fd, bytes, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return true;
-}
-
-// The file from its start, stopping once it holds more than `limit` bytes.
-bool ReadAll(int fd, std::vector<unsigned char>& bytes, uint64_t limit) {
-  bytes.clear();
-  unsigned char buffer[65536];
-  for (;;) {
-    const ssize_t got = pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    bytes.insert(bytes.end(), buffer, buffer + got);
-    if (bytes.size() > limit) return true;
-  }
 }
 
 void SyncFolder(const std::string& folder) {
@@ -229,20 +179,22 @@ bool SaveJournal::Begin(int file, const std::string& filePath,
   RemoveStaleTemporaries(journal);
   std::string temp;
   const int made = CreateOwnTemporary(journal, 0600, &temp);
-  bool ok = made >= 0 && flock(made, LOCK_EX) == 0 && WriteAll(made, bytes.data(), bytes.size()) &&
-            fsync(made) == 0;
+  bool ok = made >= 0 && flock(made, LOCK_EX) == 0 &&
+            WriteAllAt(made, bytes.data(), bytes.size(), 0) && fsync(made) == 0;
   if (ok && link(temp.c_str(), journal.c_str()) != 0) {
     ok = false;
     if (errno == EEXIST) {
       errno = EBUSY;
-      *why = "another save of " + filePath + " is under way (journal " + journal + ")";
+      *why = "the journal " + journal + " of another save of " + filePath +
+             " is still there, its save running or its journal not yet settled";
     }
   }
   const int error = errno;
   if (made >= 0) unlink(temp.c_str());
   if (!ok) {
     if (made >= 0) close(made);
-    if (why->empty()) *why = "no journal could be written in " + folder + ": " + std::strerror(error);
+    if (why->empty())
+      *why = "no journal could be written in " + folder + ": " + std::strerror(error);
     errno = error;
     return false;
   }
@@ -288,12 +240,13 @@ JournalNotice SettleJournal(const char* filePath) {
   // was removed while this waited for it is settled already.
   if (flock(journalFd, LOCK_EX | LOCK_NB) != 0 || fstat(journalFd, &jst) != 0 ||
       jst.st_nlink == 0) {
-  } else if (!ReadAll(journalFd, bytes, kMaxJournalBytes) || bytes.size() > kMaxJournalBytes ||
-             !ParseJournal(bytes, &journal) ||
+  } else if (!ReadFromStart(journalFd, bytes, static_cast<std::size_t>(kMaxJournalBytes)) ||
+             bytes.size() > kMaxJournalBytes || !ParseJournal(bytes, &journal) ||
              journal.id.device != static_cast<uint64_t>(st.st_dev) ||
              journal.id.inode != static_cast<uint64_t>(st.st_ino)) {
-    told = Say(JournalOutcome::kLeftAlone, std::string(filePath) + ": the journal " + journalPath +
-               " of an earlier save is damaged; the file is left as it is");
+    told = Say(JournalOutcome::kLeftAlone,
+               std::string(filePath) + ": the journal " + journalPath +
+                   " of an earlier save is damaged; the file is left as it is");
   } else {
     const Identity& id = journal.id;
     const int fd = open(filePath, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -301,11 +254,11 @@ JournalNotice SettleJournal(const char* filePath) {
     struct stat now;
     std::vector<unsigned char> current;
     if (fd < 0 || fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino ||
-        !ReadAll(fd, current, std::max(id.oldSize, id.newSize))) {
+        !ReadFromStart(fd, current, static_cast<std::size_t>(std::max(id.oldSize, id.newSize)))) {
       told = Say(JournalOutcome::kLeftAlone,
                  std::string(filePath) + ": a save was cut short, and the previous contents " +
-                 "cannot be put back (" + std::strerror(errno) + "); they are kept in " +
-                 journalPath);
+                     "cannot be put back (" + std::strerror(errno) + "); they are kept in " +
+                     journalPath);
       errno = saved;
       return told;
     }
@@ -313,36 +266,37 @@ JournalNotice SettleJournal(const char* filePath) {
     const uint64_t smaller = std::min(id.oldSize, id.newSize);
     const uint64_t larger = std::max(id.oldSize, id.newSize);
     if (current.size() == id.newSize && digest == id.newDigest) {
-      told = Say(JournalOutcome::kKeptNew,
-                 std::string(filePath) + ": a save was cut short after the new contents " +
-                 "were complete; they are kept");
+      told = Say(JournalOutcome::kKeptNew, std::string(filePath) +
+                                               ": a save was cut short after the new contents " +
+                                               "were complete; they are kept");
       unlink(journalPath.c_str());
     } else if (current.size() == id.oldSize && digest == id.oldDigest) {
       told = Say(JournalOutcome::kUnchanged,
                  std::string(filePath) + ": a save was cut short before the file changed; " +
-                 "it is as it was");
+                     "it is as it was");
       unlink(journalPath.c_str());
     } else if (current.size() < smaller || current.size() > larger) {
       // No rewrite between these sizes made this: the file was replaced since.
-      told = Say(JournalOutcome::kLeftAlone,
-                 std::string(filePath) + ": a journal of an earlier save does not match " +
-                 "the file, which is left as it is; the earlier contents are in " + journalPath);
+      told =
+          Say(JournalOutcome::kLeftAlone,
+              std::string(filePath) + ": a journal of an earlier save does not match " +
+                  "the file, which is left as it is; the earlier contents are in " + journalPath);
     } else {
       std::vector<unsigned char> check;
-      const bool restored = WriteAt(fd, journal.old.data(), journal.old.size()) &&
-                            ftruncate(fd, static_cast<off_t>(journal.old.size())) == 0 &&
-                            fsync(fd) == 0 && ReadAll(fd, check, id.oldSize) &&
-                            check == journal.old;
+      const bool restored =
+          WriteAllAt(fd, journal.old.data(), journal.old.size(), 0) &&
+          ftruncate(fd, static_cast<off_t>(journal.old.size())) == 0 && fsync(fd) == 0 &&
+          ReadFromStart(fd, check, static_cast<std::size_t>(id.oldSize)) && check == journal.old;
       if (restored) {
-        told = Say(JournalOutcome::kRestored,
-                   std::string(filePath) + ": a save was cut short; the previous contents " +
-                   "are restored");
+        told = Say(JournalOutcome::kRestored, std::string(filePath) +
+                                                  ": a save was cut short; the previous contents " +
+                                                  "are restored");
         unlink(journalPath.c_str());
       } else {
         told = Say(JournalOutcome::kLeftAlone,
                    std::string(filePath) + ": a save was cut short, and putting the " +
-                   "previous contents back failed (" + std::strerror(errno) +
-                   "); they are kept in " + journalPath);
+                       "previous contents back failed (" + std::strerror(errno) +
+                       "); they are kept in " + journalPath);
       }
     }
   }

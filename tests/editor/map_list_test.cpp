@@ -1,5 +1,8 @@
 // Moving between maps, reordering, inserting, copying and deleting them at
 // the ends of the list and at its 255-map limit, and the creature slots.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -7,6 +10,7 @@
 #include "editor/map_tools.h"
 #include "editor_fixture.h"
 #include "headless/temp_dir.h"
+#include "levels/journal_home.h"
 
 namespace {
 
@@ -195,6 +199,38 @@ TEST_F(MapListTest, StartingWithoutAFileOrWithAnEmptyOne) {
   ASSERT_EQ(1, state.MapCount());  // a blank map to start from
   EXPECT_EQ(20, state.minimumCreatures);
   EXPECT_EQ(40, state.startingCreatures);
+}
+
+// A save cut short last time (its journal left behind): opening the file
+// puts the old maps back, and the menu says so before anything is edited.
+TEST_F(MapListTest, StartingOnASaveCutShortRestoresTheOldMapsAndSaysSo) {
+  JournalHome home;
+  TempDir dir;
+  const std::string file = dir.File("maps.dat");
+  AddMaps(2);
+  ASSERT_TRUE(SaveMaps(state.maps, file.c_str()));
+  ASSERT_EQ(0, link(file.c_str(), dir.File("second-name.dat").c_str()));
+  const std::vector<uint8_t> old = EncodeMaps(state.maps);
+  AddMaps(1);
+  const std::vector<uint8_t> next = EncodeMaps(state.maps);
+  {
+    SaveJournal journal;
+    const int fd = open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    std::string why;
+    std::vector<unsigned char> oldBytes(old.begin(), old.end());
+    ASSERT_TRUE(journal.Begin(fd, file, oldBytes, next.data(), next.size(), &why)) << why;
+    ASSERT_EQ(2000, pwrite(fd, next.data(), 2000, 0));  // killed here
+    close(fd);
+  }
+  EditorState again;
+  EditorMenu::Instance()->Reset();
+  ASSERT_TRUE(StartEditing(again, file.c_str()));
+  EXPECT_EQ(old, EncodeMaps(again.maps));
+  EXPECT_TRUE(again.menuOpen);
+  EXPECT_STREQ("MAPS.DAT: A SAVE WAS CUT SHORT\nTHE MAPS BEFORE IT ARE BACK",
+               EditorMenu::Instance()->Message());
+  EXPECT_EQ(0u, home.JournalCount());
 }
 
 TEST_F(MapListTest, UnsavedChangesAreWhatSavingWouldWriteDifferently) {

@@ -7,22 +7,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
-
-#include "levels/temp_dir.h"
 
 class JournalHome {
  public:
   JournalHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zv-state-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     const char* old = getenv("XDG_STATE_HOME");
     hadOld_ = old != nullptr;
     if (hadOld_) old_ = old;
     // Others may pass through, so a test's child running as another user
     // reaches its own folder below.
-    chmod(dir_.path().c_str(), 0755);
-    setenv("XDG_STATE_HOME", dir_.path().c_str(), 1);
+    chmod(path_.c_str(), 0755);
+    setenv("XDG_STATE_HOME", path_.c_str(), 1);
   }
   ~JournalHome() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     if (hadOld_) {
       setenv("XDG_STATE_HOME", old_.c_str(), 1);
     } else {
@@ -33,7 +36,7 @@ class JournalHome {
   JournalHome& operator=(const JournalHome&) = delete;
 
   // The folder the journals go to.
-  std::string Folder() const { return dir_.Path("zentravok"); }
+  std::string Folder() const { return path_ + "/zentravok"; }
   // Made beforehand and handed to `uid`, for a save run as that user.
   void MakeFolderFor(uid_t uid, gid_t gid) const {
     mkdir(Folder().c_str(), 0700);
@@ -50,7 +53,7 @@ class JournalHome {
   }
 
  private:
-  TempDir dir_;
+  std::string path_;
   bool hadOld_ = false;
   std::string old_;
 };

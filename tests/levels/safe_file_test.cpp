@@ -227,11 +227,11 @@ TEST(WriteFileSafely, OnlyOurOwnTemporariesOfEndedRunsAreClearedAway) {
   const std::vector<std::string> ours = {"maps.dat.zvsave-" + gone + "-" + random,
                                          "maps.dat.zvsave-" + gone + "-ffffffffffffffff"};
   const std::vector<std::string> kept = {
-      "maps.dat.zvsave-" + running + "-" + random,            // its save still runs
+      "maps.dat.zvsave-" + running + "-" + random,                   // its save still runs
       "maps.dat.zvsave-" + std::to_string(getpid()) + "-" + random,  // this process's
-      "maps.dat.tmp" + gone,                                  // a user's file
+      "maps.dat.tmp" + gone,                                         // a user's file
       "maps.dat.tmp" + gone + "-2",
-      "maps.dat.zvsave-" + gone + "-" + random + "0",         // not quite our shape
+      "maps.dat.zvsave-" + gone + "-" + random + "0",  // not quite our shape
       "maps.dat.zvsave-" + gone + "-0123456789ABCDEF",
       "maps.dat.zvsave-0" + gone + "-" + random,
       "maps.dat.zvsave--" + random,

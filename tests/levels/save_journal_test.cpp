@@ -139,8 +139,8 @@ TEST(SaveJournal, ASaveCutShortIsSettledByTheNextOpen) {
   std::vector<uint8_t> grownPart = mixed(longer, reserved, 4096);
   const struct {
     const char* what;
-    const std::vector<uint8_t>& to;   // what the save was writing
-    std::vector<uint8_t> left;        // what it left
+    const std::vector<uint8_t>& to;  // what the save was writing
+    std::vector<uint8_t> left;       // what it left
     JournalOutcome outcome;
     const std::vector<uint8_t>& after;
   } cases[] = {
@@ -215,7 +215,10 @@ TEST(SaveJournal, OnlyAnAbandonedWholeJournalIsApplied) {
   }
   {
     HardLinkedFile target(old);
-    { SaveJournal abandoned; cutShort(target, abandoned); }
+    {
+      SaveJournal abandoned;
+      cutShort(target, abandoned);
+    }
     // The next save puts the old contents back before it reads them.
     ASSERT_TRUE(Save(target.file, Pattern(10, 3)));
     EXPECT_EQ(ReadFileBytes(target.dir.Path("backup.dat")), Pattern(10, 3));
@@ -226,7 +229,10 @@ TEST(SaveJournal, OnlyAnAbandonedWholeJournalIsApplied) {
   }
   {
     HardLinkedFile target(old);
-    { SaveJournal abandoned; cutShort(target, abandoned); }
+    {
+      SaveJournal abandoned;
+      cutShort(target, abandoned);
+    }
     for (const auto& entry : std::filesystem::directory_iterator(home.Folder())) {
       const int fd = open(entry.path().c_str(), O_RDWR);
       ASSERT_GE(fd, 0);
@@ -266,7 +272,8 @@ TEST(SaveJournal, KillingSavesAtRandomNeverLeavesAMixedFile) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(Save(file, i % 2 ? a : b));
     const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - start) / 4;
+                             std::chrono::steady_clock::now() - start) /
+                         4;
     std::mt19937 random(inPlace ? 7 : 11);
     std::uniform_int_distribution<long> delay(0, 3 * perSave.count() + 200);
     int settled = 0;

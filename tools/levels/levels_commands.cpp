@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -94,11 +94,12 @@ int PackLevels(const std::string& dir, const std::string& mapsFile, std::ostream
   std::vector<fs::path> files;
   if (!ListMapFiles(dir, files, err)) return 1;
   if (files.size() > static_cast<std::size_t>(kMaxMaps)) {
-    err << ShownPath(dir) << ": " << files.size() << " .map files, but maps.dat holds at most " << kMaxMaps
-        << " maps\n";
+    err << ShownPath(dir) << ": " << files.size() << " .map files, but maps.dat holds at most "
+        << kMaxMaps << " maps\n";
     return 1;
   }
-  if (files.empty()) err << ShownPath(dir) << ": warning: no .map files; writing a file of 0 maps\n";
+  if (files.empty())
+    err << ShownPath(dir) << ": warning: no .map files; writing a file of 0 maps\n";
 
   MapList maps;
   bool ok = true;
@@ -222,8 +223,9 @@ int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& er
     return 0;
   }
   std::size_t n = report.findings.size();
-  out << ShownPath(mapsFile) << ": " << n << (n == 1 ? " problem" : " problems") << ", " << badMaps << " of "
-      << maps << " affected (maps count from 1 as the editor shows them; columns and rows "
+  out << ShownPath(mapsFile) << ": " << n << (n == 1 ? " problem" : " problems") << ", " << badMaps
+      << " of " << maps
+      << " affected (maps count from 1 as the editor shows them; columns and rows "
       << "from 0 as in the .map files)\n";
   return 1;
 }

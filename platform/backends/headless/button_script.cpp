@@ -134,7 +134,9 @@ bool ButtonScriptReader::Next(ButtonStep* step) {
   while (!stopped && ReadLine()) {
     if (controlByte >= 0) {
       const std::string what =
-          controlByte == 0 ? "a NUL byte" : "the control character " + Quoted(std::string(1, static_cast<char>(controlByte)));
+          controlByte == 0
+              ? "a NUL byte"
+              : "the control character " + Quoted(std::string(1, static_cast<char>(controlByte)));
       AddError(what + ": this is not a text file; the rest of it is not read");
       stopped = true;
       return false;
