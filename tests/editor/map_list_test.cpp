@@ -1,16 +1,19 @@
 // Moving between maps, reordering, inserting, copying and deleting them at
 // the ends of the list and at its 255-map limit, and the creature slots.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "editor/creature_picker.h"
 #include "editor/map_tools.h"
 #include "editor_fixture.h"
 #include "headless/temp_dir.h"
 #include "levels/journal_home.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -231,6 +234,31 @@ TEST_F(MapListTest, StartingOnASaveCutShortRestoresTheOldMapsAndSaysSo) {
   EXPECT_STREQ("MAPS.DAT: A SAVE WAS CUT SHORT\nTHE MAPS BEFORE IT ARE BACK",
                EditorMenu::Instance()->Message());
   EXPECT_EQ(0u, home.JournalCount());
+}
+
+// maps.dat planted by another user in a folder everyone shares, pointing at
+// a file of the designer's: the save is refused and says why, on the panel
+// and in full (naming the link) on stderr; the designer's file is kept.
+TEST_F(MapListTest, ALinkPlantedByAnotherUserInASharedFolderIsNotSavedThrough) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (geteuid() != 0 || !FindOtherUser(&uid, &gid)) {
+    GTEST_SKIP() << "needs root and a second user (nobody) to plant the link";
+  }
+  TempDir shared, mine;
+  const std::string notes = mine.File("notes.txt");
+  std::ofstream(notes) << std::string(52, 'n');
+  ASSERT_EQ(0, chmod(shared.Path().c_str(), 01777));
+  const std::string link = shared.File("maps.dat");
+  ASSERT_EQ(ChildResult::kTrue, InChild([&] { return symlink(notes.c_str(), link.c_str()) == 0; }));
+  AddMaps(2);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ("ERROR SAVING MAPS.DAT\nLINK OF ANOTHER USER NOT FOLLOWED",
+            SaveAndTell(state, link.c_str()));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, said.find(link + " is a link of another user")) << said;
+  EXPECT_EQ(52u, std::filesystem::file_size(notes));
+  EXPECT_TRUE(HasUnsavedChanges(state));
 }
 
 TEST_F(MapListTest, UnsavedChangesAreWhatSavingWouldWriteDifferently) {
