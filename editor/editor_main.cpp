@@ -80,7 +80,7 @@ void ActOnMenuChoice(EditorState& state, int choice) {
     case kMenuSave:
       // A failed save must never look like a successful one; the old file
       // is still there.
-      menu->SetMessage(SaveMessage(SaveEditedMaps(state, LevelsFile())));
+      menu->SetMessage(SaveAndTell(state, LevelsFile()).c_str());
       break;
     case kMenuExit:
       state.quit = true;
@@ -96,7 +96,10 @@ void ActOnMenuChoice(EditorState& state, int choice) {
 
 bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing) {
   MapsFileDamage damage;
-  if (!LoadMaps(state.maps, fileName, &damage)) {
+  const bool loaded = LoadMaps(state.maps, fileName, &damage);
+  // A save of this file cut short last time was settled as it was opened.
+  const std::string journal = JournalMessage(fileName, TakeJournalNotices());
+  if (!loaded) {
     // Only a file that is not there at all is new; one that cannot be read
     // is an error, and saving must not replace it.
     struct stat info;
@@ -115,6 +118,10 @@ bool StartEditing(EditorState& state, const char* fileName, bool newIfMissing) {
     state.menuOpen = true;
     state.menuKind = kNormalMenu;
     EditorMenu::Instance()->SetMessage(DamageMessage(damage, state.MapCount()).c_str());
+  } else if (!journal.empty()) {
+    state.menuOpen = true;
+    state.menuKind = kNormalMenu;
+    EditorMenu::Instance()->SetMessage(journal.c_str());
   }
   return true;
 }

@@ -177,9 +177,9 @@ void EditorSeam::WheelTurned(int steps) {
 void EditorSeam::RunShortcut(Shortcut shortcut) {
   if (shortcut == Shortcut::Save) {
     if (state.loadFailed || state.CurrentMap() == nullptr) return;
-    const char* message = SaveMessage(SaveEditedMaps(state, LevelsFile()));
+    const std::string message = SaveAndTell(state, LevelsFile());
     if (state.menuOpen) {
-      EditorMenu::Instance()->SetMessage(message);
+      EditorMenu::Instance()->SetMessage(message.c_str());
     } else {
       notice = message;
       noticeFrames = kNoticeFrames;
@@ -251,7 +251,7 @@ void EditorSeam::DrawOverlay(uint16_t* frame) {
   // The menu shows its own line where the notice would be.
   if (state.menuOpen) noticeFrames = 0;
   if (noticeFrames > 0) {
-    EditorMenu::DrawMessage(notice, frame);
+    EditorMenu::DrawMessage(notice.c_str(), frame);
     --noticeFrames;
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -48,6 +49,6 @@ class EditorSeam : public CEditingSeam {
   int dragRow = 0;
   char label[16] = {};  // in capitals, as the built-in font has them
   bool labelInPicker = false;
-  const char* notice = nullptr;
+  std::string notice;
   int noticeFrames = 0;
 };

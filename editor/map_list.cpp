@@ -1,8 +1,12 @@
 #include "editor/map_list.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "editor/creature_pictures.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -13,14 +17,31 @@ bool ListFull(const EditorState& state) {
   return state.MapCount() >= kMaxMaps;
 }
 
+// The menu's message panel holds 38 characters a line.
+constexpr std::size_t kPanelCharacters = 38;
+
+// Text for the panel: the font has capitals only; longer than `width`, the
+// text keeps its end, where a file's name says most.
+std::string PanelText(const std::string& text, std::size_t width = kPanelCharacters) {
+  std::string line;
+  for (char c : text) line += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (line.size() > width) line = ".." + line.substr(line.size() - width + 2);
+  return line;
+}
+
+std::string NameOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash != nullptr ? slash + 1 : path;
+}
+
 }  // namespace
 
 bool LoadMaps(MapList& list, const char* fileName, MapsFileDamage* damage) {
   return ReadMaps(list, fileName, damage);
 }
 
-bool SaveMaps(const MapList& list, const char* fileName) {
-  return WriteMaps(list, fileName);
+bool SaveMaps(const MapList& list, const char* fileName, SaveError* error) {
+  return WriteMaps(list, fileName, error);
 }
 
 void StoreSlots(EditorState& state) {
@@ -52,15 +73,51 @@ void MarkSaved(EditorState& state) {
   state.savedFile = EncodeEditedMaps(state);
 }
 
-bool SaveEditedMaps(EditorState& state, const char* fileName) {
+bool SaveEditedMaps(EditorState& state, const char* fileName, SaveError* error) {
   StoreSlots(state);
-  if (!SaveMaps(state.maps, fileName)) return false;
+  if (!SaveMaps(state.maps, fileName, error)) return false;
   MarkSaved(state);
   return true;
 }
 
-const char* SaveMessage(bool saved) {
-  return saved ? "MAPS SAVED" : "ERROR SAVING MAPS.DAT";
+std::string SaveMessage(bool saved, const char* fileName, const SaveError& error) {
+  if (saved) return "MAPS SAVED";
+  std::string cause = error.brief.empty() ? "the file could not be written" : error.brief;
+  const std::string saving = "ERROR SAVING ";
+  return saving + PanelText(NameOf(fileName), kPanelCharacters - saving.size()) + "\n" +
+         PanelText(cause);
+}
+
+std::string SaveAndTell(EditorState& state, const char* fileName) {
+  SaveError error;
+  const bool saved = SaveEditedMaps(state, fileName, &error);
+  if (!saved) {
+    std::fprintf(stderr, "%s: %s\n", ThisProgram().name,
+                 error.detail.empty() ? "the maps could not be saved" : error.detail.c_str());
+  }
+  return SaveMessage(saved, fileName, error);
+}
+
+std::string JournalMessage(const char* fileName, const std::vector<JournalNotice>& notices) {
+  if (notices.empty()) return std::string();
+  const char* outcome = "";
+  switch (notices.back().outcome) {
+    case JournalOutcome::kRestored:
+      outcome = "THE MAPS BEFORE IT ARE BACK";
+      break;
+    case JournalOutcome::kKeptNew:
+      outcome = "IT HAD FINISHED: ITS MAPS KEPT";
+      break;
+    case JournalOutcome::kUnchanged:
+      outcome = "IT HAD CHANGED NOTHING";
+      break;
+    default:
+      outcome = "SEE THE TERMINAL: NOTHING CHANGED";
+      break;
+  }
+  const std::string cutShort = ": A SAVE WAS CUT SHORT";
+  return PanelText(NameOf(fileName), kPanelCharacters - cutShort.size()) + cutShort + "\n" +
+         outcome;
 }
 
 bool HasUnsavedChanges(const EditorState& state) {

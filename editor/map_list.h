@@ -4,16 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "platform/safe_file.h"
 
 // Replaces the list with the maps of the file; false when it cannot be read
 // (the list is then untouched). `damage` tells what of a damaged file could
 // not be read.
 bool LoadMaps(MapList& list, const char* fileName, MapsFileDamage* damage = nullptr);
-// Writes the whole list; false when nothing was saved (the old file stays).
-bool SaveMaps(const MapList& list, const char* fileName);
+// Writes the whole list; false when nothing was saved (the old file stays),
+// with `error` (when given) saying why.
+bool SaveMaps(const MapList& list, const char* fileName, SaveError* error = nullptr);
 
 // Between the current map and the editing slots and numbers.
 void StoreSlots(EditorState& state);
@@ -26,9 +29,16 @@ std::vector<uint8_t> EncodeEditedMaps(const EditorState& state);
 // Takes the maps as they stand for what is on disk (after loading).
 void MarkSaved(EditorState& state);
 // StoreSlots, then SaveMaps; a save that worked is marked as saved.
-bool SaveEditedMaps(EditorState& state, const char* fileName);
-// The menu's message after a save.
-const char* SaveMessage(bool saved);
+bool SaveEditedMaps(EditorState& state, const char* fileName, SaveError* error = nullptr);
+// The panel's message after a save: "MAPS SAVED", or "ERROR SAVING" and the
+// file's name with the cause on a second line, cut to the panel's width.
+std::string SaveMessage(bool saved, const char* fileName, const SaveError& error);
+// Saves the edited maps to `fileName` and returns the panel's message; a
+// failure is told on stderr too, in full.
+std::string SaveAndTell(EditorState& state, const char* fileName);
+// The panel's message for what settling a journal did on opening the file
+// (platform/save_journal.h); empty when nothing was settled.
+std::string JournalMessage(const char* fileName, const std::vector<JournalNotice>& notices);
 // Whether saving now would write anything but what was last loaded or
 // saved. Undoing back to that state leaves nothing unsaved.
 bool HasUnsavedChanges(const EditorState& state);

@@ -1,6 +1,5 @@
 #include "platform/safe_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +10,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/file_bytes.h"
+#include "platform/own_temporary.h"
+#include "platform/save_journal.h"
 
 namespace {
 
@@ -29,36 +32,100 @@ class KeepErrno {
   int saved;
 };
 
-std::string DirectoryOf(const std::string& path) {
-  const std::string::size_type slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return path.substr(0, slash == 0 ? 1 : slash);
+// A write past the file size limit (ulimit -f) fails with EFBIG while a save
+// runs, as a full disk fails it, instead of ending the program and taking the
+// unsaved edits with it.
+class IgnoreFileSizeSignal {
+ public:
+  IgnoreFileSizeSignal() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    active = sigaction(SIGXFSZ, &ignore, &previous) == 0;
+  }
+  ~IgnoreFileSizeSignal() {
+    if (active) sigaction(SIGXFSZ, &previous, nullptr);
+  }
+  IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+  IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+
+ private:
+  struct sigaction previous = {};
+  bool active = false;
+};
+
+std::vector<JournalNotice>& Notices() {
+  static std::vector<JournalNotice>* notices = new std::vector<JournalNotice>();
+  return *notices;
 }
 
-std::string NameOf(const std::string& path) {
-  const std::string::size_type slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+void Settle(const std::string& path) {
+  JournalNotice notice = SettleJournal(path.c_str());
+  if (notice.outcome != JournalOutcome::kNone) Notices().push_back(std::move(notice));
+}
+
+// Fills `error` from errno, for a failure the cause's own words describe.
+bool Failed(SaveError* error, const std::string& path) {
+  const int code = errno;
+  if (error != nullptr) {
+    error->code = code;
+    error->brief = std::strerror(code);
+    error->detail = "cannot save " + path + ": " + error->brief;
+  }
+  errno = code;
+  return false;
+}
+
+bool FailedBecause(SaveError* error, int code, const std::string& brief,
+                   const std::string& detail) {
+  if (error != nullptr) {
+    error->code = code;
+    error->brief = brief;
+    error->detail = detail;
+  }
+  errno = code;
+  return false;
+}
+
+// The kernel's rule for links in shared folders (fs.protected_symlinks): in a
+// folder that is sticky and everyone may write, a link is followed only when
+// it belongs to the one following it or to the folder's owner. Another user
+// could otherwise plant a link there that sends the save into any file the
+// saver may write. The rule holds here whatever the machine's setting.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+  struct stat folder;
+  if (stat(DirectoryOf(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !shared || linkStat.st_uid == geteuid() || linkStat.st_uid == folder.st_uid;
 }
 
 // The file a path ends at once every symlink on the way is followed; a
 // dangling link gives the path it points to, where the file will be made.
-bool FollowLinks(const std::string& path, std::string& target) {
+bool FollowLinks(const std::string& path, std::string& target, SaveError* error) {
   target = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat st;
-    if (lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    if (lstat(target.c_str(), &st) != 0) {
+      return errno == ENOENT || Failed(error, target);
+    }
     if (!S_ISLNK(st.st_mode)) return true;
+    if (!MayFollow(target, st)) {
+      return FailedBecause(error, EACCES, "link of another user not followed",
+                           "cannot save " + path + ": " + target +
+                               " is a link of another user in a folder everyone shares; "
+                               "it is not followed");
+    }
     char buffer[PATH_MAX];
     const ssize_t length = readlink(target.c_str(), buffer, sizeof buffer);
-    if (length < 0) return false;
+    if (length < 0) return Failed(error, target);
     if (static_cast<size_t>(length) == sizeof buffer) {
       errno = ENAMETOOLONG;
-      return false;
+      return Failed(error, target);
     }
     const std::string link(buffer, static_cast<size_t>(length));
     if (link.empty()) {
       errno = ENOENT;
-      return false;
+      return Failed(error, target);
     }
     // A relative link is relative to the folder the link is in.
     const std::string::size_type slash = target.find_last_of('/');
@@ -66,105 +133,18 @@ bool FollowLinks(const std::string& path, std::string& target) {
         link[0] == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
   }
   errno = ELOOP;
-  return false;
+  return Failed(error, path);
 }
 
 // Root may write any file, so the mode bits decide for it what "write
-// protected" means, as they do for a careful editor.
+// protected" means, as they do for a careful editor. Otherwise the system
+// says, and its reason stands (a read-only file system is not a permission).
 bool WriteProtected(const std::string& path, const struct stat& st) {
-  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
-}
-
-bool ProcessRuns(long pid) {
-  if (pid == static_cast<long>(getpid())) return false;  // this process is not inside a save
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-// NAME.tmpPID or NAME.tmpPID-N, as CreateTemporary names them; the process
-// number, or 0 when the name is not one of ours.
-long TemporaryOwner(const std::string& entry, const std::string& prefix) {
-  if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
-  size_t at = prefix.size();
-  long pid = 0;
-  size_t digits = 0;
-  for (; at < entry.size() && entry[at] >= '0' && entry[at] <= '9'; ++at, ++digits) {
-    if (digits == 9) return 0;
-    pid = pid * 10 + (entry[at] - '0');
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    errno = EACCES;
+    return true;
   }
-  if (digits == 0) return 0;
-  if (at < entry.size()) {
-    if (entry[at] != '-' || at + 1 == entry.size()) return 0;
-    for (++at; at < entry.size(); ++at) {
-      if (entry[at] < '0' || entry[at] > '9') return 0;
-    }
-  }
-  return pid;
-}
-
-// A save killed half-way (power cut, a signal, a file size limit) leaves its
-// temporary behind; the next save of the same file clears it away.
-void RemoveStaleTemporaries(const std::string& target) {
-  KeepErrno keep;
-  const std::string dirPath = DirectoryOf(target);
-  const std::string prefix = NameOf(target) + ".tmp";
-  DIR* dir = opendir(dirPath.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = readdir(dir)) {
-    const long pid = TemporaryOwner(entry->d_name, prefix);
-    if (pid <= 0 || ProcessRuns(pid)) continue;
-    struct stat st;
-    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(st.st_mode)) unlinkat(dirfd(dir), entry->d_name, 0);
-  }
-  closedir(dir);
-}
-
-// The temporary file must sit in the target's folder, or the final rename
-// would cross file systems and stop being atomic. O_EXCL keeps two writers
-// from sharing one temporary name.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = target + ".tmp" + std::to_string(getpid());
-    if (attempt > 0) tempPath += "-" + std::to_string(attempt);
-    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-bool WriteAt(int fd, const unsigned char* bytes, std::size_t size, off_t offset) {
-  while (size > 0) {
-    const ssize_t written = pwrite(fd, bytes, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return true;
-}
-
-// Reads from offset 0 to the end of the file (at most `limit` bytes).
-bool ReadFromStart(int fd, std::vector<unsigned char>& bytes, std::size_t limit) {
-  bytes.clear();
-  unsigned char buffer[65536];
-  for (;;) {
-    const ssize_t got = pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    bytes.insert(bytes.end(), buffer, buffer + got);
-    if (bytes.size() > limit) return true;
-  }
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 // memcmp must not be given the null pointer of an empty buffer, even for no bytes.
@@ -191,7 +171,7 @@ enum class Outcome { kSaved, kFailed, kCannotReplace };
 Outcome ReplaceByRename(const std::string& target, const struct stat* old,
                         const unsigned char* data, std::size_t size) {
   std::string tempPath;
-  const int fd = CreateTemporary(target, tempPath);
+  const int fd = CreateOwnTemporary(target, 0666, &tempPath);
   if (fd < 0) {
     return errno == EACCES || errno == EPERM || errno == EROFS ? Outcome::kCannotReplace
                                                                : Outcome::kFailed;
@@ -209,7 +189,7 @@ Outcome ReplaceByRename(const std::string& target, const struct stat* old,
     // After the owner: changing it may clear set-id bits.
     ok = ok && fchmod(fd, old->st_mode & 07777) == 0;
   }
-  ok = ok && WriteAt(fd, data, size, 0);
+  ok = ok && WriteAllAt(fd, data, size, 0);
   // Without fsync a crash shortly after the rename can leave an empty file
   // where the old one was.
   ok = ok && fsync(fd) == 0;
@@ -224,37 +204,58 @@ Outcome ReplaceByRename(const std::string& target, const struct stat* old,
   return Outcome::kSaved;
 }
 
-// The save for a file that must stay the same file. The old contents stay in
-// memory until the new ones are written, flushed and read back whole; any
-// failure on the way writes them back. Room for the new contents is reserved
-// first, so a full disk or a file size limit stops the save before a byte of
-// the old contents is touched.
-bool RewriteInPlace(const std::string& target, const unsigned char* data, std::size_t size) {
+// The save for a file that must stay the same file. The old contents go to a
+// journal first, flushed, so that nothing that happens from then on (a
+// crash, kill -9) can leave the file neither old nor new for good. Room for
+// the new contents is reserved before the first old byte is touched, so a
+// full disk or a file size limit usually stops the save there; the new
+// contents are flushed and read back whole before the journal goes, and any
+// failure on the way writes the old ones back.
+bool RewriteInPlace(const std::string& target, const unsigned char* data, std::size_t size,
+                    SaveError* error) {
   const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed(error, target);
   struct stat st;
   std::vector<unsigned char> old;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      !ReadFromStart(fd, old, static_cast<std::size_t>(st.st_size))) {
+  bool readable = fstat(fd, &st) == 0;
+  if (readable && !S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    readable = false;
+  }
+  if (!readable || !ReadFromStart(fd, old, static_cast<std::size_t>(st.st_size))) {
     KeepErrno keep;
     close(fd);
-    return false;
+    return Failed(error, target);
   }
-  if (SameBytes(old, data, size)) return close(fd) == 0;
+  if (SameBytes(old, data, size)) {
+    if (close(fd) == 0) return true;
+    return Failed(error, target);
+  }
 
+  SaveJournal journal;
+  std::string why;
+  if (!journal.Begin(fd, target, old, data, size, &why)) {
+    KeepErrno keep;
+    close(fd);
+    return FailedBecause(error, errno, "no journal for the old contents",
+                         "cannot save " + target +
+                             " in place (the file must stay where it "
+                             "is): " +
+                             why + "; nothing was changed");
+  }
   if (size > old.size()) {
-    const int error = posix_fallocate(fd, 0, static_cast<off_t>(size));
-    if (error != 0) {
+    const int failure = posix_fallocate(fd, 0, static_cast<off_t>(size));
+    if (failure != 0) {
       // A partly done reservation may have grown the file: back to its size.
-      const bool shrunk = ftruncate(fd, static_cast<off_t>(old.size())) == 0;
-      (void)shrunk;
+      const bool shrunk = ftruncate(fd, static_cast<off_t>(old.size())) == 0 && fsync(fd) == 0;
+      if (shrunk) journal.End();
       close(fd);
-      errno = error;
-      return false;
+      errno = failure;
+      return Failed(error, target);
     }
   }
   std::vector<unsigned char> check;
-  bool ok = WriteAt(fd, data, size, 0) &&
+  bool ok = WriteAllAt(fd, data, size, 0) &&
             (size >= old.size() || ftruncate(fd, static_cast<off_t>(size)) == 0) &&
             fsync(fd) == 0 && ReadFromStart(fd, check, size);
   if (ok && !SameBytes(check, data, size)) {
@@ -263,49 +264,58 @@ bool RewriteInPlace(const std::string& target, const unsigned char* data, std::s
   }
   if (!ok) {
     KeepErrno keep;
-    if (WriteAt(fd, old.data(), old.size(), 0) &&
-        ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
-      fsync(fd);
+    // Put back and checked, the journal has done its work; otherwise it
+    // stays for the next program that opens the file.
+    if (WriteAllAt(fd, old.data(), old.size(), 0) &&
+        ftruncate(fd, static_cast<off_t>(old.size())) == 0 && fsync(fd) == 0 &&
+        ReadFromStart(fd, check, old.size()) && check == old) {
+      journal.End();
     }
     close(fd);
-    return false;
+    return Failed(error, target);
   }
-  return close(fd) == 0;
+  journal.End();
+  if (close(fd) == 0) return true;
+  return Failed(error, target);
+}
+
+bool WriteSafely(const char* path, const unsigned char* bytes, std::size_t size, SaveError* error) {
+  std::string target;
+  if (!FollowLinks(path, target, error)) return false;
+  Settle(target);
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return Failed(error, target);
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return Failed(error, target);
+    }
+    if (WriteProtected(target, st)) return Failed(error, target);
+  }
+  RemoveStaleTemporaries(target);
+  // A rename would part the file from its other names.
+  if (exists && st.st_nlink > 1) return RewriteInPlace(target, bytes, size, error);
+  const Outcome outcome = ReplaceByRename(target, exists ? &st : nullptr, bytes, size);
+  if (outcome == Outcome::kSaved) return true;
+  if (outcome == Outcome::kFailed || !exists) return Failed(error, target);
+  return RewriteInPlace(target, bytes, size, error);
 }
 
 }  // namespace
 
-bool WriteFileSafely(const char* path, const void* data, std::size_t size) {
+bool WriteFileSafely(const char* path, const void* data, std::size_t size, SaveError* error) {
   if (path == nullptr || path[0] == '\0' || (data == nullptr && size > 0)) {
     errno = EINVAL;
-    return false;
+    return Failed(error, path == nullptr ? std::string() : std::string(path));
   }
-  const unsigned char* bytes = static_cast<const unsigned char*>(data);
-  std::string target;
-  if (!FollowLinks(path, target)) return false;
-  struct stat st;
-  const bool exists = stat(target.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists) {
-    if (!S_ISREG(st.st_mode)) {
-      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-      return false;
-    }
-    if (WriteProtected(target, st)) {
-      errno = EACCES;
-      return false;
-    }
-  }
-  RemoveStaleTemporaries(target);
-  // A rename would part the file from its other names.
-  if (exists && st.st_nlink > 1) return RewriteInPlace(target, bytes, size);
-  const Outcome outcome = ReplaceByRename(target, exists ? &st : nullptr, bytes, size);
-  if (outcome != Outcome::kCannotReplace) return outcome == Outcome::kSaved;
-  if (!exists) return false;
-  return RewriteInPlace(target, bytes, size);
+  IgnoreFileSizeSignal noSignal;
+  return WriteSafely(path, static_cast<const unsigned char*>(data), size, error);
 }
 
 std::FILE* OpenRegularFile(const char* path) {
+  // Only a regular file can have a journal; a FIFO is never waited on here.
+  if (path != nullptr) Settle(path);
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return nullptr;
   struct stat st = {};
@@ -327,4 +337,10 @@ std::FILE* OpenRegularFile(const char* path) {
     close(fd);
   }
   return file;
+}
+
+std::vector<JournalNotice> TakeJournalNotices() {
+  std::vector<JournalNotice> taken;
+  taken.swap(Notices());
+  return taken;
 }

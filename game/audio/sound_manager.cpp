@@ -211,9 +211,9 @@ bool CSoundManager::SaveSettings() {
                  SettingsFile());
     return false;
   }
-  if (!WriteFileSafely(SettingsFile(), bytes, sizeof bytes)) {
-    std::fprintf(stderr, "zentravok: the settings could not be saved to %s: %s\n", SettingsFile(),
-                 std::strerror(errno));
+  SaveError error;
+  if (!WriteFileSafely(SettingsFile(), bytes, sizeof bytes, &error)) {
+    std::fprintf(stderr, "zentravok: the settings were not saved: %s\n", error.detail.c_str());
     return false;
   }
   return true;

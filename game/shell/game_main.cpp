@@ -1,7 +1,9 @@
 #include "game/shell/game_main.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "game/audio/sound_ids.h"
@@ -27,6 +29,7 @@
 #include "platform/hardware.h"
 #include "platform/input.h"
 #include "platform/levels_path.h"
+#include "platform/program.h"
 #include "platform/replay_request.h"
 
 namespace {
@@ -371,7 +374,13 @@ int GameMain() {
   CLevelManager* levels = CLevelManager::Instance();
   CGraphics* graphics = CGraphics::Instance();
   CSoundManager* sound = CSoundManager::Instance();
-  if (!sound->Init()) return 1;
+  if (!sound->Init()) {
+    // The game keeps its time by the sound it writes; without the device it
+    // cannot run, and the player is told rather than left with a bare exit.
+    std::fprintf(stderr, "%s: the sound device cannot be opened (%s); the game needs it\n",
+                 ThisProgram().name, std::strerror(errno != 0 ? errno : ENODEV));
+    return 1;
+  }
   BuildGrenadeTable();
   BuildLocatorTable();
   graphics->CacheWallImages();

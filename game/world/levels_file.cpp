@@ -1,5 +1,6 @@
 #include "game/world/levels_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -93,8 +94,17 @@ std::vector<uint8_t> EncodeMaps(const MapList& list) {
   return bytes;
 }
 
-bool WriteMaps(const MapList& list, const char* fileName) {
+bool WriteMaps(const MapList& list, const char* fileName, SaveError* error) {
   std::vector<uint8_t> bytes = EncodeMaps(list);
-  if (bytes.empty()) return false;
-  return WriteFileSafely(fileName, bytes.data(), bytes.size());
+  if (bytes.empty()) {
+    if (error != nullptr) {
+      error->code = EINVAL;
+      error->brief = "more maps than the file can count";
+      error->detail = std::string("cannot save ") + fileName + ": " + std::to_string(list.size()) +
+                      " maps, but the file holds at most " + std::to_string(kMaxMaps);
+    }
+    errno = EINVAL;
+    return false;
+  }
+  return WriteFileSafely(fileName, bytes.data(), bytes.size(), error);
 }

@@ -22,6 +22,8 @@
 
 #include "platform/map_geometry.h"
 
+struct SaveError;
+
 constexpr int kMapTiles = kMapCells;  // 40 columns x 29 rows, column-major
 constexpr int kMapRecordBytes = 1171;
 constexpr int kCreatureSlots = 8;
@@ -60,11 +62,12 @@ struct MapsFileDamage {
 // when the file cannot be opened or read; the list is then untouched.
 bool ReadMaps(MapList& list, const char* fileName, MapsFileDamage* damage = nullptr);
 
-// Writes the list in the layout above, through a temporary file renamed over
-// the old one. Returns false, and leaves the old file as it was, when anything
-// fails; a list of more than 255 maps (or holding no map where one should be)
-// is refused rather than cut short.
-bool WriteMaps(const MapList& list, const char* fileName);
+// Writes the list in the layout above with WriteFileSafely (platform/
+// safe_file.h). Returns false, and leaves the old file as it was, when
+// anything fails, with `error` (when given) saying why; a list of more than
+// 255 maps (or holding no map where one should be) is refused rather than
+// cut short.
+bool WriteMaps(const MapList& list, const char* fileName, SaveError* error = nullptr);
 
 // One record in its on-disk field order; `bytes` holds kMapRecordBytes.
 void DecodeMapRecord(const uint8_t* bytes, MapRecord& map);

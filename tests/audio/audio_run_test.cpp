@@ -76,6 +76,9 @@ TEST(AudioRunTest, WithoutASoundDeviceTheGameEndsBeforeAnyFrame) {
   const ProgramRun run =
       RunGame({"--dir", dir.Path(), "--no-sound", "--dump", dir.File("frames"), "--frames", "100"});
   EXPECT_EQ(1, run.status) << run.errors;
+  // Not a bare exit: the player is told why.
+  EXPECT_NE(std::string::npos, run.errors.find("the sound device cannot be opened")) << run.errors;
+  EXPECT_NE(std::string::npos, run.errors.find("the game needs it")) << run.errors;
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("frames")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("zentravok.cfg")));
 }

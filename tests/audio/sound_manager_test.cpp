@@ -2,6 +2,7 @@
 #include "game/audio/sound_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -254,6 +255,30 @@ TEST_F(SoundManagerTest, AFailedSaveSaysSoOnceOnStderr) {
   EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
   EXPECT_NE(std::string::npos, said.find("zentravok.cfg")) << said;
   EXPECT_TRUE(std::filesystem::is_symlink("zentravok.cfg"));
+}
+
+// Another user plants zentravok.cfg in a folder everyone shares, pointing at
+// a file of the player's: the game does not follow it, names it, and the
+// player's file stays as it was.
+TEST_F(SoundManagerTest, ALinkPlantedByAnotherUserInASharedFolderIsRefused) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (geteuid() != 0 || !FindOtherUser(&uid, &gid)) {
+    GTEST_SKIP() << "needs root and a second user (nobody) to plant the link";
+  }
+  TempDir mine;
+  const std::string notes = mine.File("notes.txt");
+  std::ofstream(notes) << std::string(52, 'n');
+  ASSERT_EQ(0, chmod(dir.Path().c_str(), 01777));
+  const std::string link = dir.File("zentravok.cfg");
+  ASSERT_EQ(ChildResult::kTrue, InChild([&] { return symlink(notes.c_str(), link.c_str()) == 0; }));
+  sound->LoadSettings();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(sound->SaveSettings());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, said.find("zentravok.cfg is a link of another user")) << said;
+  EXPECT_EQ(52u, std::filesystem::file_size(notes));
+  ASSERT_EQ(0, chmod(dir.Path().c_str(), 0700));
 }
 
 TEST_F(SoundManagerTest, VolumeButtonsStepOncePerCall) {

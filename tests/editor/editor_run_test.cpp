@@ -138,7 +138,11 @@ TEST(EditorRunTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
       1024);
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string state = ReadWholeFile(dir.File("state.json"));
-  EXPECT_EQ("\"ERROR SAVING MAPS.DAT\"", StateValue(state, "message")) << state;
+  // The rules' text, then the cause; stderr has it in full.
+  EXPECT_EQ("\"ERROR SAVING MAPS.DAT\\u000aFILE TOO LARGE\"", StateValue(state, "message"))
+      << state;
+  EXPECT_NE(std::string::npos, run.errors.find("editor: cannot save maps.dat: File too large"))
+      << run.errors;
   EXPECT_EQ(before, ReadWholeFile(file));
   EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.Path()),
                              std::filesystem::directory_iterator()));
@@ -154,7 +158,8 @@ TEST(EditorRunTest, AWriteProtectedFileIsNotSaved) {
       Join({"--dir", dir.Path(), "--state", dir.File("state.json")}, Script("editor_save.txt")));
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string state = ReadWholeFile(dir.File("state.json"));
-  EXPECT_EQ("\"ERROR SAVING MAPS.DAT\"", StateValue(state, "message")) << state;
+  EXPECT_EQ("\"ERROR SAVING MAPS.DAT\\u000aPERMISSION DENIED\"", StateValue(state, "message"))
+      << state;
   EXPECT_EQ(before, ReadWholeFile(file));
   struct stat st = {};
   ASSERT_EQ(0, stat(file.c_str(), &st));

@@ -1,12 +1,19 @@
 // Moving between maps, reordering, inserting, copying and deleting them at
 // the ends of the list and at its 255-map limit, and the creature slots.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "editor/creature_picker.h"
 #include "editor/map_tools.h"
 #include "editor_fixture.h"
 #include "headless/temp_dir.h"
+#include "levels/journal_home.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -197,6 +204,63 @@ TEST_F(MapListTest, StartingWithoutAFileOrWithAnEmptyOne) {
   EXPECT_EQ(40, state.startingCreatures);
 }
 
+// A save cut short last time (its journal left behind): opening the file
+// puts the old maps back, and the menu says so before anything is edited.
+TEST_F(MapListTest, StartingOnASaveCutShortRestoresTheOldMapsAndSaysSo) {
+  JournalHome home;
+  TempDir dir;
+  const std::string file = dir.File("maps.dat");
+  AddMaps(2);
+  ASSERT_TRUE(SaveMaps(state.maps, file.c_str()));
+  ASSERT_EQ(0, link(file.c_str(), dir.File("second-name.dat").c_str()));
+  const std::vector<uint8_t> old = EncodeMaps(state.maps);
+  AddMaps(1);
+  const std::vector<uint8_t> next = EncodeMaps(state.maps);
+  {
+    SaveJournal journal;
+    const int fd = open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    std::string why;
+    std::vector<unsigned char> oldBytes(old.begin(), old.end());
+    ASSERT_TRUE(journal.Begin(fd, file, oldBytes, next.data(), next.size(), &why)) << why;
+    ASSERT_EQ(2000, pwrite(fd, next.data(), 2000, 0));  // killed here
+    close(fd);
+  }
+  EditorState again;
+  EditorMenu::Instance()->Reset();
+  ASSERT_TRUE(StartEditing(again, file.c_str()));
+  EXPECT_EQ(old, EncodeMaps(again.maps));
+  EXPECT_TRUE(again.menuOpen);
+  EXPECT_STREQ("MAPS.DAT: A SAVE WAS CUT SHORT\nTHE MAPS BEFORE IT ARE BACK",
+               EditorMenu::Instance()->Message());
+  EXPECT_EQ(0u, home.JournalCount());
+}
+
+// maps.dat planted by another user in a folder everyone shares, pointing at
+// a file of the designer's: the save is refused and says why, on the panel
+// and in full (naming the link) on stderr; the designer's file is kept.
+TEST_F(MapListTest, ALinkPlantedByAnotherUserInASharedFolderIsNotSavedThrough) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (geteuid() != 0 || !FindOtherUser(&uid, &gid)) {
+    GTEST_SKIP() << "needs root and a second user (nobody) to plant the link";
+  }
+  TempDir shared, mine;
+  const std::string notes = mine.File("notes.txt");
+  std::ofstream(notes) << std::string(52, 'n');
+  ASSERT_EQ(0, chmod(shared.Path().c_str(), 01777));
+  const std::string link = shared.File("maps.dat");
+  ASSERT_EQ(ChildResult::kTrue, InChild([&] { return symlink(notes.c_str(), link.c_str()) == 0; }));
+  AddMaps(2);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ("ERROR SAVING MAPS.DAT\nLINK OF ANOTHER USER NOT FOLLOWED",
+            SaveAndTell(state, link.c_str()));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, said.find(link + " is a link of another user")) << said;
+  EXPECT_EQ(52u, std::filesystem::file_size(notes));
+  EXPECT_TRUE(HasUnsavedChanges(state));
+}
+
 TEST_F(MapListTest, UnsavedChangesAreWhatSavingWouldWriteDifferently) {
   TempDir dir;
   const std::string file = dir.File("maps.dat");
@@ -237,6 +301,38 @@ TEST_F(MapListTest, UnsavedChangesAreWhatSavingWouldWriteDifferently) {
   ASSERT_TRUE(ReadMaps(read, file.c_str()));
   EXPECT_EQ(10, read[0]->minimumCreatures);
   EXPECT_EQ(9, read[0]->creatureIds[1]);  // the stale id is written back as it was
+}
+
+}  // namespace
+
+namespace {
+
+// The panel names the file it failed to save and why, cut to the panel; the
+// rules' own text stays for maps.dat.
+TEST(SaveMessageTest, NamesTheFileAndTheCause) {
+  SaveError full;
+  full.brief = "No space left on device";
+  SaveError none;
+  const struct {
+    const char* file;
+    const SaveError& error;
+    bool saved;
+    const char* message;
+  } cases[] = {
+      {"maps.dat", full, true, "MAPS SAVED"},
+      {"maps.dat", full, false, "ERROR SAVING MAPS.DAT\nNO SPACE LEFT ON DEVICE"},
+      {"/home/me/levels/mine.dat", full, false, "ERROR SAVING MINE.DAT\nNO SPACE LEFT ON DEVICE"},
+      {"a-very-long-name-for-a-levels-file.dat", none, false,
+       "ERROR SAVING ..E-FOR-A-LEVELS-FILE.DAT\nTHE FILE COULD NOT BE WRITTEN"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = SaveMessage(c.saved, c.file, c.error);
+    EXPECT_EQ(c.message, message) << c.file;
+    for (size_t start = 0, end; start <= message.size(); start = end + 1) {
+      end = std::min(message.find('\n', start), message.size());
+      EXPECT_LE(end - start, 38u) << message;
+    }
+  }
 }
 
 }  // namespace

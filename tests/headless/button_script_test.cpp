@@ -146,11 +146,15 @@ TEST(ButtonScriptTest, AFileThatIsNoScriptGetsAFewPlainMessages) {
       "2 B\n";
   const struct {
     const char* what;
-    const std::string& text;
+    std::string text;
     std::vector<int> lines;  // the lines named; empty: just a few
     const char* mentions;
   } cases[] = {
-      {"random bytes", binary, {}, "too many errors"},
+      {"random bytes", binary, {}, "this is not a text file"},
+      {"a control character, then a long line",
+       "1 A\n2 B\x1b" + std::string(1 << 20, 'x'),
+       {2},
+       "the control character '\\x1B'"},
       {"a NUL byte", withNul, {2}, "NUL"},
       {"a line too long", longLine, {1}, "longer than 1024"},
       {"a byte-order mark below the top", misplacedMark, {2}, "'\\xEF\\xBB\\xBF2'"},

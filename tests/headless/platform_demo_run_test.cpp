@@ -1,5 +1,7 @@
 // Runs platform-demo-headless as a user would, and checks what it leaves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -197,6 +199,42 @@ TEST(PlatformDemoRunTest, ABinaryFileGivenAsAScriptIsRefusedInAFewPlainLines) {
   for (char c : run.errors) {
     const unsigned char byte = static_cast<unsigned char>(c);
     ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Readers bounded in time: what is no script ends the run at its first
+// byte, and a file far too large is refused before it is read. (Timed
+// bounds are for benchmarks; a reader that waited for a newline in
+// /dev/zero or read 200 MB would hit the test's own time limit.)
+TEST(PlatformDemoRunTest, WhatIsNoScriptIsRefusedAtOnce) {
+  TempDir dir;
+  {
+    std::ofstream control(dir.File("control.txt"), std::ios::binary);
+    control << "5 RIGHT\n3 A\x01" << std::string(100000, 'B') << "\n7 LEFT\n";
+  }
+  const int huge = open(dir.File("huge.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(huge, 0);
+  ASSERT_EQ(0, ftruncate(huge, off_t(200) << 20));  // a sparse 200 MB of NUL bytes
+  close(huge);
+  const struct {
+    std::string script;
+    int status;
+    const char* mentions;
+  } cases[] = {
+      {"/dev/zero", 2, "/dev/zero:1: a NUL byte"},
+      {dir.File("control.txt"), 2, "control.txt:2: the control character '\\x01'"},
+      {dir.File("huge.txt"), 2, "at most 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const ProgramRun run = RunDemo({"--input", c.script, "--frames", "100000000"});
+    EXPECT_EQ(c.status, run.status) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find(c.mentions)) << run.errors;
+    EXPECT_GE(2, std::count(run.errors.begin(), run.errors.end(), '\n')) << run.errors;
   }
 }
 

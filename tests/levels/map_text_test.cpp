@@ -133,6 +133,34 @@ TEST(MapText, PackTakesFilesInNameOrderAndWritesNothingOnError) {
       << err.str();
 }
 
+// Whatever a map file holds, what zv-levels says of it fits on a screen: a
+// quoted piece of the text is cut short, and shown as plain characters.
+TEST(MapText, MessagesAreCutToAReadableLength) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path("src"));
+  const std::string megabyte(1000000, '\x80');
+  const std::string words(1000000, 'w');
+  const std::string cases[] = {
+      megabyte + "\n",                      // a row of odd bytes
+      "minimum-creatures " + words + "\n",  // a huge number
+      "creature-ids 1 " + words + "\n",     // a huge id
+      words + " " + words + "\n",           // a huge unknown line
+      "minimum-creatures 1\nstarting-creatures 1\ncreature-ids\n" + Grid() + words + "\n",
+  };
+  for (const std::string& text : cases) {
+    WriteFileBytes(dir.Path("src/01.map"), std::vector<uint8_t>(text.begin(), text.end()));
+    std::ostringstream err;
+    EXPECT_EQ(PackLevels(dir.Path("src"), dir.Path("maps.dat"), err), 1);
+    const std::string said = err.str();
+    EXPECT_FALSE(said.empty());
+    EXPECT_LT(said.size(), dir.Path("src/01.map").size() + 400) << said.substr(0, 600);
+    for (char c : said) {
+      const unsigned char byte = static_cast<unsigned char>(c);
+      ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
+    }
+  }
+}
+
 TEST(MapText, AByteOrderMarkAtTheTopIsSkippedAndOddBytesAreShownPlainly) {
   const std::string text = "minimum-creatures 20\nstarting-creatures 40\ncreature-ids 2\n" + Grid();
   MapRecord plain, marked;

@@ -1,14 +1,19 @@
 #include "platform/safe_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "levels/journal_home.h"
 #include "levels/temp_dir.h"
 #include "support/other_user.h"
 
@@ -50,8 +55,8 @@ mode_t ModeOf(const std::string& path) {
   return Stat(path).st_mode & 07777;
 }
 
-bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return WriteFileSafely(path.c_str(), bytes.data(), bytes.size());
+bool Save(const std::string& path, const std::vector<uint8_t>& bytes, SaveError* error = nullptr) {
+  return WriteFileSafely(path.c_str(), bytes.data(), bytes.size(), error);
 }
 
 TEST(WriteFileSafely, ALinkStaysALinkAndTheFileItPointsToIsSaved) {
@@ -147,6 +152,7 @@ TEST(WriteFileSafely, OnlyARegularFileIsReplaced) {
 // Another name of the file (a hard link) sees the save: the file is
 // rewritten where it is, not replaced.
 TEST(WriteFileSafely, AHardLinkedFileIsRewrittenWhereItIs) {
+  JournalHome home;
   TempDir dir;
   const std::string file = dir.Path("maps.dat");
   const std::string other = dir.Path("backup.dat");
@@ -165,6 +171,11 @@ TEST(WriteFileSafely, AHardLinkedFileIsRewrittenWhereItIs) {
 // written: it is rewritten in place, and a save that cannot be completed
 // leaves the old contents.
 TEST(WriteFileSafely, AWritableFileInAFolderThatIsNotIsRewrittenInPlace) {
+  JournalHome home;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  const bool asOther = geteuid() == 0 && FindOtherUser(&uid, &gid);
+  home.MakeFolderFor(asOther ? uid : geteuid(), asOther ? gid : getegid());
   TempDir dir;
   const std::string folder = dir.Path("locked");
   const std::string file = folder + "/maps.dat";
@@ -196,9 +207,12 @@ TEST(WriteFileSafely, AWritableFileInAFolderThatIsNotIsRewrittenInPlace) {
   EXPECT_EQ(ChildResult::kFalse, InChild([&] { return Save(file, longer); }));
   EXPECT_EQ(ReadFileBytes(file), old);
   ASSERT_EQ(0, chmod(folder.c_str(), 0755));
+  EXPECT_EQ(0u, home.JournalCount());
 }
 
-TEST(WriteFileSafely, TemporariesOfEndedRunsAreClearedAway) {
+// Only temporaries of our own shape, of a process that has ended, and of
+// this user go: a user's own NAME.tmp123 or a look-alike stays.
+TEST(WriteFileSafely, OnlyOurOwnTemporariesOfEndedRunsAreClearedAway) {
   TempDir dir;
   const std::string file = dir.Path("maps.dat");
   WriteFileBytes(file, {1});
@@ -209,25 +223,209 @@ TEST(WriteFileSafely, TemporariesOfEndedRunsAreClearedAway) {
   waitpid(ended, nullptr, 0);
   const std::string gone = std::to_string(ended);
   const std::string running = std::to_string(getppid());
-  for (const std::string& name : std::vector<std::string>{
-           "maps.dat.tmp" + gone, "maps.dat.tmp" + gone + "-2", "maps.dat.tmp" + running,
-           "maps.dat.tmp" + std::to_string(getpid()), "maps.dat.tmp" + gone + "x", "maps.dat.tmp",
-           "other.dat.tmp" + gone, "maps.dat.tmp-" + gone}) {
-    WriteFileBytes(dir.Path(name), {0});
+  const std::string random = "0123456789abcdef";
+  const std::vector<std::string> ours = {"maps.dat.zvsave-" + gone + "-" + random,
+                                         "maps.dat.zvsave-" + gone + "-ffffffffffffffff"};
+  const std::vector<std::string> kept = {
+      "maps.dat.zvsave-" + running + "-" + random,                   // its save still runs
+      "maps.dat.zvsave-" + std::to_string(getpid()) + "-" + random,  // this process's
+      "maps.dat.tmp" + gone,                                         // a user's file
+      "maps.dat.tmp" + gone + "-2",
+      "maps.dat.zvsave-" + gone + "-" + random + "0",  // not quite our shape
+      "maps.dat.zvsave-" + gone + "-0123456789ABCDEF",
+      "maps.dat.zvsave-0" + gone + "-" + random,
+      "maps.dat.zvsave--" + random,
+      "other.dat.zvsave-" + gone + "-" + random,
+  };
+  for (const std::string& name : ours) WriteFileBytes(dir.Path(name), {0});
+  for (const std::string& name : kept) WriteFileBytes(dir.Path(name), {0});
+  const std::string folder = "maps.dat.zvsave-" + gone + "-aaaaaaaaaaaaaaaa";
+  std::filesystem::create_directory(dir.Path(folder));
+  // Another user's file of our shape is not ours to remove (as root, it
+  // belongs to the user the tests' child runs as).
+  const std::string theirs = "maps.dat.zvsave-" + gone + "-bbbbbbbbbbbbbbbb";
+  WriteFileBytes(dir.Path(theirs), {0});
+  uid_t uid = 0;
+  gid_t gid = 0;
+  const bool otherOwner = geteuid() == 0 && FindOtherUser(&uid, &gid);
+  if (otherOwner) {
+    ASSERT_EQ(0, chown(dir.Path(theirs).c_str(), uid, gid));
   }
-  std::filesystem::create_directory(dir.Path("maps.dat.tmp" + gone + "-3"));
+
   ASSERT_TRUE(Save(file, {2}));
+  std::vector<std::string> expected = kept;
+  expected.push_back("maps.dat");
+  expected.push_back(folder);
+  if (otherOwner) expected.push_back(theirs);
   std::vector<std::string> names = dir.Names();
   std::sort(names.begin(), names.end());
-  std::vector<std::string> kept = {"maps.dat",
-                                   "maps.dat.tmp" + running,
-                                   "maps.dat.tmp" + gone + "x",
-                                   "maps.dat.tmp",
-                                   "other.dat.tmp" + gone,
-                                   "maps.dat.tmp-" + gone,
-                                   "maps.dat.tmp" + gone + "-3"};
-  std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(kept, names);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, names);
+}
+
+// Names made beforehand by anyone who may write the folder cannot block a
+// save: ours hold a random part, and a name already taken is passed over.
+TEST(WriteFileSafely, NamesMadeBeforehandDoNotBlockASave) {
+  TempDir dir;
+  const std::string file = dir.Path("zentravok.cfg");
+  WriteFileBytes(file, {1});
+  const std::string pid = std::to_string(getpid());
+  std::vector<std::string> planted;
+  for (int n = 0; n < 100; ++n) {
+    planted.push_back("zentravok.cfg.tmp" + pid + (n > 0 ? "-" + std::to_string(n) : ""));
+    char random[17];
+    std::snprintf(random, sizeof random, "%016x", n);
+    planted.push_back("zentravok.cfg.zvsave-" + pid + "-" + random);
+  }
+  for (const std::string& name : planted) WriteFileBytes(dir.Path(name), {7});
+  ASSERT_TRUE(Save(file, {3, 4}));
+  EXPECT_EQ(ReadFileBytes(file), (std::vector<uint8_t>{3, 4}));
+  EXPECT_EQ(dir.Names().size(), planted.size() + 1);
+  for (const std::string& name : planted) {
+    EXPECT_EQ(ReadFileBytes(dir.Path(name)), std::vector<uint8_t>{7}) << name;
+  }
+}
+
+// --- Links planted by another user in a folder everyone shares.
+
+// Root's tests plant links as the user InChild runs as; the save is root's.
+// The kernel's rule: in a sticky folder everyone may write, a link is
+// followed only when it is the follower's or the folder owner's.
+TEST(WriteFileSafely, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (geteuid() != 0 || !FindOtherUser(&uid, &gid)) {
+    GTEST_SKIP() << "needs root and a second user (nobody) to plant the links";
+  }
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    bool plantedByOther;
+    bool followed;
+  } cases[] = {
+      {"sticky, open to all, another's link", 01777, true, false},
+      {"sticky, open to all, the owner's link", 01777, false, true},
+      {"open to all, not sticky", 0777, true, true},
+      {"sticky, open to its group only", 01770, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+    const std::string shared = dir.Path("shared");
+    const std::string victim = dir.Path("notes.txt");
+    std::filesystem::create_directory(shared);
+    WriteFileBytes(victim, std::vector<uint8_t>(52, 'n'));
+    for (const char* name : {"zentravok.cfg", "maps.dat"}) {
+      const std::string link = shared + "/" + name;
+      if (c.plantedByOther) {
+        ASSERT_EQ(0, chmod(shared.c_str(), 0777));
+        ASSERT_EQ(ChildResult::kTrue,
+                  InChild([&] { return symlink(victim.c_str(), link.c_str()) == 0; }));
+      } else {
+        ASSERT_EQ(0, symlink(victim.c_str(), link.c_str()));
+      }
+      ASSERT_EQ(0, chmod(shared.c_str(), c.folderMode));
+      SaveError error;
+      const bool saved = Save(link, std::vector<uint8_t>(16, 's'), &error);
+      EXPECT_EQ(c.followed, saved) << name;
+      if (c.followed) {
+        EXPECT_EQ(ReadFileBytes(victim), std::vector<uint8_t>(16, 's'));
+        WriteFileBytes(victim, std::vector<uint8_t>(52, 'n'));
+      } else {
+        EXPECT_EQ(EACCES, errno);
+        EXPECT_EQ(EACCES, error.code);
+        EXPECT_NE(std::string::npos, error.detail.find(link)) << error.detail;
+        EXPECT_EQ(ReadFileBytes(victim), std::vector<uint8_t>(52, 'n'));
+      }
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+  }
+}
+
+// --- Every failure with its real cause.
+
+// A file size limit below the new contents: the save fails with EFBIG, as a
+// full disk fails it, and the program lives on (SIGXFSZ would end it).
+TEST(WriteFileSafely, AFileSizeLimitFailsTheSaveAndNotTheProgram) {
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "by rename");
+    JournalHome home;
+    TempDir dir;
+    const std::string file = dir.Path("maps.dat");
+    const std::vector<uint8_t> old(2000, 1);
+    WriteFileBytes(file, old);
+    if (inPlace) {
+      ASSERT_EQ(0, link(file.c_str(), dir.Path("other.dat").c_str()));
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit = {4096, 4096};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+      SaveError error;
+      const bool saved = Save(file, std::vector<uint8_t>(9000, 2), &error);
+      const bool told = !saved && errno == EFBIG && error.code == EFBIG &&
+                        error.brief == std::strerror(EFBIG) &&
+                        error.detail.find(file) != std::string::npos;
+      _exit(told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(ReadFileBytes(file), old);
+    EXPECT_EQ(dir.Names().size(), inPlace ? 2u : 1u);
+    EXPECT_EQ(0u, home.JournalCount());
+  }
+}
+
+// A small file system of the test's own, where the machine lets the tests
+// mount one (root with the right to mount).
+class SmallFileSystem {
+ public:
+  SmallFileSystem() { ok = mount("zv-test", dir.path().c_str(), "tmpfs", 0, "size=64k") == 0; }
+  ~SmallFileSystem() {
+    if (ok) umount2(dir.path().c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool MakeReadOnly() {
+    return mount("zv-test", dir.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+  }
+
+  TempDir dir;
+  bool ok = false;
+};
+
+// Full, then read-only: each says so, whichever way the file is saved.
+TEST(WriteFileSafely, AFullOrReadOnlyFileSystemIsNamedAsSuch) {
+  JournalHome home;
+  SmallFileSystem fs;
+  if (!fs.ok) GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+  const std::string hard = fs.dir.Path("zentravok.cfg");
+  const std::vector<uint8_t> old(16, 1);
+  WriteFileBytes(hard, old);
+  ASSERT_EQ(0, link(hard.c_str(), fs.dir.Path("hard.cfg").c_str()));
+  const std::string single = fs.dir.Path("single.cfg");
+  WriteFileBytes(single, old);
+  for (const std::string& path : {hard, single}) {
+    SaveError error;
+    EXPECT_FALSE(Save(path, std::vector<uint8_t>(200 * 1024, 2), &error)) << path;
+    EXPECT_EQ(ENOSPC, error.code) << path;
+    EXPECT_EQ(std::strerror(ENOSPC), error.brief);
+    EXPECT_EQ(ReadFileBytes(path), old);
+  }
+  ASSERT_TRUE(fs.MakeReadOnly());
+  for (const std::string& path : {hard, single}) {
+    SaveError error;
+    EXPECT_FALSE(Save(path, std::vector<uint8_t>(10, 2), &error)) << path;
+    EXPECT_EQ(EROFS, error.code) << path;
+    EXPECT_EQ(EROFS, errno);
+    EXPECT_NE(std::string::npos, error.detail.find(std::strerror(EROFS))) << error.detail;
+  }
+  EXPECT_EQ(0u, home.JournalCount());
 }
 
 TEST(OpenRegularFile, OpensFilesAndLinksToThemButNothingElse) {

@@ -367,7 +367,8 @@ TEST_F(EditorDesktop, ShortcutsUndoRedoTurnThePageAndSave) {
   EXPECT_EQ(1, state.currentMap);
   NameLevelsFile(dir.File("gone/campaign.dat").c_str());
   Key(SDLK_s, KMOD_LCTRL);
-  EXPECT_STREQ("ERROR SAVING MAPS.DAT", EditorMenu::Instance()->Message());
+  EXPECT_STREQ("ERROR SAVING CAMPAIGN.DAT\nNO SUCH FILE OR DIRECTORY",
+               EditorMenu::Instance()->Message());
 }
 
 TEST_F(EditorDesktop, KeysPressedWithCtrlAreNoButtonsUntilLetGo) {

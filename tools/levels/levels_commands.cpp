@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -70,7 +72,7 @@ bool ListMapFiles(const std::string& dir, std::vector<fs::path>& files, std::ost
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) {
-    err << dir << ": cannot read the directory: " << ec.message() << "\n";
+    err << ShownPath(dir) << ": cannot read the directory: " << ec.message() << "\n";
     return false;
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -78,7 +80,7 @@ bool ListMapFiles(const std::string& dir, std::vector<fs::path>& files, std::ost
     if (HasMapSuffix(it->path().filename().string())) files.push_back(it->path());
   }
   if (ec) {
-    err << dir << ": cannot read the directory: " << ec.message() << "\n";
+    err << ShownPath(dir) << ": cannot read the directory: " << ec.message() << "\n";
     return false;
   }
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
@@ -93,11 +95,12 @@ int PackLevels(const std::string& dir, const std::string& mapsFile, std::ostream
   std::vector<fs::path> files;
   if (!ListMapFiles(dir, files, err)) return 1;
   if (files.size() > static_cast<std::size_t>(kMaxMaps)) {
-    err << dir << ": " << files.size() << " .map files, but maps.dat holds at most " << kMaxMaps
-        << " maps\n";
+    err << ShownPath(dir) << ": " << files.size() << " .map files, but maps.dat holds at most "
+        << kMaxMaps << " maps\n";
     return 1;
   }
-  if (files.empty()) err << dir << ": warning: no .map files; writing a file of 0 maps\n";
+  if (files.empty())
+    err << ShownPath(dir) << ": warning: no .map files; writing a file of 0 maps\n";
 
   MapList maps;
   bool ok = true;
@@ -109,15 +112,15 @@ int PackLevels(const std::string& dir, const std::string& mapsFile, std::ostream
     // A folder or a FIFO named like a map would otherwise leave a gap in
     // the play order that nobody notices.
     if (!fs::is_regular_file(file, ec)) {
-      err << file.string() << ": "
+      err << ShownPath(file.string()) << ": "
           << (fs::is_directory(file, ec) ? "a directory" : "not a regular file")
           << ", not a map; rename it or move it away\n";
       ok = false;
     } else if (!ReadFileStart(file.string(), kMaxMapTextBytes + 1, text, size)) {
-      err << file.string() << ": cannot read the file\n";
+      err << ShownPath(file.string()) << ": cannot read the file: " << std::strerror(errno) << "\n";
       ok = false;
     } else if (size > kMaxMapTextBytes) {
-      err << file.string() << ": " << size << " bytes is far too large for a map\n";
+      err << ShownPath(file.string()) << ": " << size << " bytes is far too large for a map\n";
       ok = false;
     } else if (!ParseMapText(text, file.string(), *map, error)) {
       err << error << "\n";
@@ -126,8 +129,9 @@ int PackLevels(const std::string& dir, const std::string& mapsFile, std::ostream
     maps.push_back(std::move(map));
   }
   if (!ok) return 1;
-  if (!WriteMaps(maps, mapsFile.c_str())) {
-    err << mapsFile << ": cannot write the file; nothing was changed\n";
+  SaveError error;
+  if (!WriteMaps(maps, mapsFile.c_str(), &error)) {
+    err << ShownPath(error.detail) << "; nothing was changed\n";
     return 1;
   }
   return 0;
@@ -137,14 +141,14 @@ int UnpackLevels(const std::string& mapsFile, const std::string& dir, std::ostre
   std::vector<uint8_t> bytes;
   uint64_t size = 0;
   if (!ReadMapsFileStart(mapsFile, bytes, size)) {
-    err << mapsFile << ": cannot read the file\n";
+    err << ShownPath(mapsFile) << ": cannot read the file: " << std::strerror(errno) << "\n";
     return 1;
   }
   MapsReport report = CheckMapsData(bytes, size);
   for (const MapsFinding& f : report.findings) {
     // A damaged file unpacks to what the game would play; say what is lost.
     if (f.problem == MapsProblem::kFileShort || f.problem == MapsProblem::kFileLong) {
-      err << mapsFile << ": warning: " << f.text << "\n";
+      err << ShownPath(mapsFile) << ": warning: " << f.text << "\n";
     }
   }
   MapList maps = DecodeMapsData(bytes);
@@ -152,14 +156,14 @@ int UnpackLevels(const std::string& mapsFile, const std::string& dir, std::ostre
   std::error_code ec;
   fs::create_directory(dir, ec);
   if (ec || !fs::is_directory(dir, ec)) {
-    err << dir << ": cannot create the directory\n";
+    err << ShownPath(dir) << ": cannot create the directory\n";
     return 1;
   }
   // Unpacking beside older maps would mix two level sets in one play order.
   std::vector<fs::path> existing;
   if (!ListMapFiles(dir, existing, err)) return 1;
   if (!existing.empty()) {
-    err << dir << ": already holds .map files; unpack into an empty directory\n";
+    err << ShownPath(dir) << ": already holds .map files; unpack into an empty directory\n";
     return 1;
   }
 
@@ -170,8 +174,9 @@ int UnpackLevels(const std::string& mapsFile, const std::string& dir, std::ostre
     std::string path = (fs::path(dir) / name).string();
     std::string text = FormatMapText(
         *maps[i], "map " + std::to_string(i + 1) + " of " + std::to_string(maps.size()));
-    if (!WriteFileSafely(path.c_str(), text.data(), text.size())) {
-      err << path << ": cannot write the file\n";
+    SaveError error;
+    if (!WriteFileSafely(path.c_str(), text.data(), text.size(), &error)) {
+      err << ShownPath(error.detail) << "\n";
       return 1;
     }
   }
@@ -185,7 +190,7 @@ namespace {
 void ReportMaps(const std::string& mapsFile, const std::vector<uint8_t>& bytes, std::ostream& out) {
   MapList maps = DecodeMapsData(bytes);
   for (std::size_t i = 0; i < maps.size(); ++i) {
-    const std::string prefix = mapsFile + ": map " + std::to_string(i + 1) + ": ";
+    const std::string prefix = ShownPath(mapsFile) + ": map " + std::to_string(i + 1) + ": ";
     out << prefix << DescribeCreatures(*maps[i]) << "\n";
     for (const LaneFinding& lane : FindOpenLanes(*maps[i])) {
       out << prefix << "warning: " << lane.text << "\n";
@@ -199,14 +204,14 @@ int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& er
   std::vector<uint8_t> bytes;
   uint64_t size = 0;
   if (!ReadMapsFileStart(mapsFile, bytes, size)) {
-    err << mapsFile << ": cannot read the file\n";
+    err << ShownPath(mapsFile) << ": cannot read the file: " << std::strerror(errno) << "\n";
     return 1;
   }
   MapsReport report = CheckMapsData(bytes, size);
   std::string maps = std::to_string(report.mapCount) + (report.mapCount == 1 ? " map" : " maps");
   int badMaps = 0, lastMap = 0;
   for (const MapsFinding& f : report.findings) {
-    out << mapsFile << ": ";
+    out << ShownPath(mapsFile) << ": ";
     if (f.mapNumber > 0) out << "map " << f.mapNumber << ": ";
     out << f.text << "\n";
     if (f.mapNumber > 0 && f.mapNumber != lastMap) ++badMaps;
@@ -214,13 +219,14 @@ int CheckLevels(const std::string& mapsFile, std::ostream& out, std::ostream& er
   }
   ReportMaps(mapsFile, bytes, out);
   if (report.findings.empty()) {
-    out << mapsFile << ": ok, " << maps
+    out << ShownPath(mapsFile) << ": ok, " << maps
         << ": start cells free, creature ids known, all floor reachable\n";
     return 0;
   }
   std::size_t n = report.findings.size();
-  out << mapsFile << ": " << n << (n == 1 ? " problem" : " problems") << ", " << badMaps << " of "
-      << maps << " affected (maps count from 1 as the editor shows them; columns and rows "
+  out << ShownPath(mapsFile) << ": " << n << (n == 1 ? " problem" : " problems") << ", " << badMaps
+      << " of " << maps
+      << " affected (maps count from 1 as the editor shows them; columns and rows "
       << "from 0 as in the .map files)\n";
   return 1;
 }

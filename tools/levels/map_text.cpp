@@ -46,23 +46,6 @@ bool ParseNumber(const std::string& word, int limit, int& value) {
   return value <= limit;
 }
 
-// Messages quote the text they found; a binary file must not put its raw
-// bytes on the terminal, so anything but printable ASCII is shown as \xNN.
-std::string Printable(const std::string& text) {
-  std::string shown;
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F) {
-      shown += ch;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      shown += hex;
-    }
-  }
-  return shown;
-}
-
 std::string CreatureList(const MapRecord& map) {
   std::string names;
   for (int i = 0; i < map.UsedCreatureCount(); ++i) {
@@ -103,12 +86,12 @@ class MapTextParser {
   };
 
   bool Fail(const std::string& what) {
-    error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + Printable(what);
+    error_ = ShownPath(fileName_) + ":" + std::to_string(lineNumber_) + ": " + ShownText(what);
     return false;
   }
 
   bool FailFile(const std::string& what) {
-    error_ = fileName_ + ": " + what;
+    error_ = ShownPath(fileName_) + ": " + what;
     return false;
   }
 
@@ -235,6 +218,23 @@ class MapTextParser {
 };
 
 }  // namespace
+
+std::string ShownText(const std::string& text, std::size_t limit) {
+  std::string shown;
+  std::size_t i = 0;
+  for (; i < text.size() && shown.size() < limit; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += text[i];
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+  }
+  if (i < text.size()) shown += "...";
+  return shown;
+}
 
 std::string FormatMapText(const MapRecord& map, const std::string& title) {
   std::ostringstream out;

@@ -69,6 +69,12 @@ std::string Quoted(const std::string& token) {
   return shown;
 }
 
+// Text holds printable characters, tabs, line ends and page breaks; bytes
+// from 0x80 up may be UTF-8 in a comment.
+bool IsTextByte(int c) {
+  return (c >= 0x20 && c != 0x7F) || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
 }  // namespace
 
 int ButtonBitByName(const std::string& name) {
@@ -95,7 +101,7 @@ void ButtonScriptReader::AddError(const std::string& message) {
 bool ButtonScriptReader::ReadLine() {
   line.clear();
   lineTooLong = false;
-  nulByte = false;
+  controlByte = -1;
   std::streambuf* buffer = in->rdbuf();
   if (buffer == nullptr || !in->good()) return false;
   bool any = false;
@@ -107,7 +113,10 @@ bool ButtonScriptReader::ReadLine() {
     }
     any = true;
     if (c == '\n') break;
-    if (c == 0) nulByte = true;
+    if (!IsTextByte(c)) {
+      controlByte = c;
+      break;
+    }
     if (line.size() < kMaxLineLength) {
       line += static_cast<char>(c);
     } else {
@@ -123,8 +132,12 @@ bool ButtonScriptReader::ReadLine() {
 
 bool ButtonScriptReader::Next(ButtonStep* step) {
   while (!stopped && ReadLine()) {
-    if (nulByte) {
-      AddError("a NUL byte: this is not a text file; the rest of it is not read");
+    if (controlByte >= 0) {
+      const std::string what =
+          controlByte == 0
+              ? "a NUL byte"
+              : "the control character " + Quoted(std::string(1, static_cast<char>(controlByte)));
+      AddError(what + ": this is not a text file; the rest of it is not read");
       stopped = true;
       return false;
     }

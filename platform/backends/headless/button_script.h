@@ -31,11 +31,17 @@ int ButtonBitByName(const std::string& name);
 class ButtonScriptReader {
  public:
   // After this many bad lines reading stops: a file that is no script at all
-  // says so in a few lines rather than one per line. A NUL byte stops it at
-  // once, as no text holds one.
+  // says so in a few lines rather than one per line. A NUL byte or another
+  // control character that no text holds (all but tab, the line ends, form
+  // feed and vertical tab) stops it at once, before the rest of its line is
+  // read: /dev/zero ends the script at its first byte.
   static constexpr std::size_t kMaxErrors = 8;
   // Longer lines are a mistake; only this much of one is held.
   static constexpr std::size_t kMaxLineLength = 1024;
+  // A script file larger than this is refused before it is read (a pipe is
+  // read as the run goes, whatever its length): 16 MiB holds millions of
+  // steps, far more than any run takes.
+  static constexpr uint64_t kMaxFileBytes = 16u << 20;
 
   explicit ButtonScriptReader(std::unique_ptr<std::istream> in);
 
@@ -53,7 +59,7 @@ class ButtonScriptReader {
   std::string line;
   int lineNumber = 0;
   bool lineTooLong = false;
-  bool nulByte = false;
+  int controlByte = -1;  // the first byte no text holds, when the line has one
   bool stopped = false;
   std::vector<ScriptError> errors;
 };

@@ -264,7 +264,10 @@ bool TakeCloseRequest() {
 }
 
 int SoundDeviceOpen() {
-  if (!console.soundAvailable) return -1;
+  if (!console.soundAvailable) {
+    errno = ENODEV;  // as for a console whose sound device is missing
+    return -1;
+  }
   console.sound.Open(console.clock.Now());
   return headless::kSoundHandle;
 }

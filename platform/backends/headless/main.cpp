@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
     struct stat info;
     const bool found = stat(path.c_str(), &info) == 0;
     if (found && S_ISDIR(info.st_mode)) return cannotRead(EISDIR);
+    if (found && S_ISREG(info.st_mode) &&
+        static_cast<uint64_t>(info.st_size) > headless::ButtonScriptReader::kMaxFileBytes) {
+      return Fail("button script " + path + " is " + std::to_string(info.st_size) +
+                  " bytes; a script file holds at most " +
+                  std::to_string(headless::ButtonScriptReader::kMaxFileBytes >> 20) + " MiB");
+    }
     errno = 0;
     auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!*file) return cannotRead(errno);
