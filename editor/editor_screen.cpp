@@ -140,8 +140,9 @@ void DrawToolbar(const EditorState& state, uint16_t* buffer) {
   DrawText(text, 224, 232, kYellow, buffer, 256);
 }
 
-void DrawHelpBox(int column, uint16_t* buffer) {
-  const ToolbarHelp* help = HelpForColumn(column);
+}  // namespace
+
+void DrawHelpBox(const ToolbarHelp* help, int column, uint16_t* buffer) {
   if (help == nullptr) return;
   DrawPanel(160, 212, 250, 40, kPanelEdge, kPanelFill, buffer);
   if (help->shortcut != nullptr) {
@@ -151,6 +152,8 @@ void DrawHelpBox(int column, uint16_t* buffer) {
   DrawTextCentredBold(help->title, titleX, 212, kWhite, buffer, 512);
   if (help->hint != nullptr) DrawTextCentred(help->hint, 161, 225, kHintColour, buffer, 256);
 }
+
+namespace {
 
 void DrawCursor(const EditorState& state, uint16_t* buffer) {
   const uint16_t colour = Grey(state.cursorPulse);
@@ -192,6 +195,8 @@ void DrawEditorScreen(EditorState& state, uint16_t* buffer) {
     return;
   }
   if (state.menuOpen) return;
-  if (state.cursorRow == kToolbarRow) DrawHelpBox(state.cursorColumn, buffer);
+  if (state.cursorRow == kToolbarRow) {
+    DrawHelpBox(HelpForColumn(state.cursorColumn), state.cursorColumn, buffer);
+  }
   DrawCursor(state, buffer);
 }

@@ -48,6 +48,7 @@ class EditorSeam : public CEditingSeam {
   int dragRow = 0;
   char label[16] = {};  // in capitals, as the built-in font has them
   bool labelInPicker = false;
+  int helpColumn = -1;  // the toolbar column whose help box the frame shows
   const char* notice = nullptr;
   int noticeFrames = 0;
 };

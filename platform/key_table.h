@@ -37,6 +37,32 @@ enum class PadButton : uint8_t {
   kDpadRight = 15,
 };
 
+// The console's buttons a player can give keys and pad buttons, in the order
+// a controls page lists them: the name shown, and the word a settings file
+// uses.
+struct ConsoleButton {
+  int line;
+  const char* name;  // "VOL UP"
+  const char* word;  // "vol-up"
+};
+constexpr int kConsoleButtonCount = 18;
+extern const ConsoleButton kConsoleButtons[kConsoleButtonCount];
+// Null for a line no console button has.
+const ConsoleButton* ConsoleButtonOfLine(int line);
+const ConsoleButton* ConsoleButtonOfWord(std::string_view word);
+
+// How a pad button is written in a settings file ("bottom", "dpad-up") and
+// shown ("BOTTOM", "D-PAD UP").
+const char* PadButtonWord(PadButton button);
+bool PadButtonOfWord(std::string_view word, PadButton* button);
+std::string PadButtonLabel(PadButton button);
+
+// How a key is shown: "UP", "KP 8", "LEFT CTRL", "A", "+".
+std::string KeyLabel(std::string_view key);
+// Keys that are never buttons: Escape, F11, the Alt keys (the full-screen
+// chord) and the Ctrl keys the editor's shortcuts hold, besides Left Ctrl.
+bool IsReservedKey(std::string_view key);
+
 struct KeyBinding {
   std::string key;  // a code name, or a symbol of one character
   int line;
@@ -80,6 +106,19 @@ class KeyTable {
 
   const std::vector<KeyBinding>& Keys() const { return keys_; }
   const std::vector<PadBinding>& PadButtons() const { return pad_; }
+
+  // The keys and pad buttons of one line, in the order they were given.
+  std::vector<std::string> KeysOf(int line) const;
+  std::vector<PadButton> PadButtonsOf(int line) const;
+
+  // Gives a key or pad button to a line; it leaves any line it had, so one
+  // key is never two buttons.
+  void BindKey(std::string key, int line);
+  void BindPadButton(PadButton button, int line);
+  // Takes every key and pad button from a line.
+  void ClearLine(int line);
+
+  bool operator==(const KeyTable& other) const;
 
  private:
   std::vector<KeyBinding> keys_;

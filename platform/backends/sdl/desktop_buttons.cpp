@@ -14,7 +14,13 @@
 namespace desktop {
 namespace {
 
-const controls::KeyTable table;
+controls::KeyTable table;
+
+// On the desktop one press of a volume button in the game is held for this
+// many polls at least, so it moves the volume by a step one hears (an eighth
+// of the range) instead of by 1/256; held longer, it goes on as on the
+// console.
+constexpr int kVolumeStepPolls = 32;
 
 std::vector<SDL_GameController*> pads;
 
@@ -27,20 +33,25 @@ std::array<int16_t, SDL_NUM_SCANCODES> keyLines = [] {
 }();
 bool altHeld[2] = {false, false};  // left, right
 InputLines tapped;
+// Taps the last poll held, held again at the next poll unless a frame was
+// shown in between: a program that reads its buttons only on the polls
+// before it draws (the game's menus) still sees a tap once.
+InputLines carried;
+int volumePolls[2] = {0, 0};  // down, up: polls a pressed volume button is still held
 
 int LineOfKey(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0 || altHeld[0] || altHeld[1];
   return table.LineOfKey({CodeOfScancode(key.scancode), SymbolOfKeycode(key.sym), alt});
 }
 
-bool GameFiresWithBottomButton() {
+bool IsGame() {
   return ThisProgram().kind == ProgramKind::Game;
 }
 
 void SetPadButtonLines(InputLines& lines, SDL_GameControllerButton button) {
   controls::PadButton position;
   if (PadButtonOf(button, &position)) {
-    table.SetPadButtonLines(lines, position, GameFiresWithBottomButton());
+    table.SetPadButtonLines(lines, position, IsGame());
   }
 }
 
@@ -76,6 +87,12 @@ void ReadPad(InputLines& lines, SDL_GameController* pad) {
                                      SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
 }
 
+void HoldVolumeStep(const InputLines& pressed) {
+  if (!IsGame()) return;  // the editor: one wall kind per press
+  if (pressed.test(kButtonVolDown)) volumePolls[0] = kVolumeStepPolls;
+  if (pressed.test(kButtonVolUp)) volumePolls[1] = kVolumeStepPolls;
+}
+
 }  // namespace
 
 InputLines ReadInputLines() {
@@ -86,9 +103,25 @@ InputLines ReadInputLines() {
 }
 
 InputLines LatchInputLines() {
-  InputLines lines = ReadInputLines() | tapped;
+  InputLines lines = ReadInputLines() | tapped | carried;
+  carried = tapped;
   tapped.reset();
+  const int volumeLines[2] = {kButtonVolDown, kButtonVolUp};
+  for (int i = 0; i < 2; ++i) {
+    if (volumePolls[i] > 0) {
+      --volumePolls[i];
+      lines.set(static_cast<size_t>(volumeLines[i]));
+    }
+  }
   return lines;
+}
+
+void NoteFrameShownToButtons() {
+  carried.reset();
+}
+
+controls::KeyTable& DesktopKeyTable() {
+  return table;
 }
 
 void HandleKeyEvent(const SDL_KeyboardEvent& event) {
@@ -108,17 +141,26 @@ void HandleKeyEvent(const SDL_KeyboardEvent& event) {
   }
   const int line = LineOfKey(event.keysym);
   keyLines[scancode] = static_cast<int16_t>(line);
-  if (line >= 0 && !KeyTakenByShortcut(scancode)) tapped.set(static_cast<size_t>(line));
+  if (line >= 0 && !KeyTakenByShortcut(scancode)) {
+    InputLines pressed;
+    pressed.set(static_cast<size_t>(line));
+    tapped |= pressed;
+    HoldVolumeStep(pressed);
+  }
 }
 
 void HandlePadButtonEvent(const SDL_ControllerButtonEvent& event) {
   if (event.state != SDL_PRESSED) return;
-  SetPadButtonLines(tapped, static_cast<SDL_GameControllerButton>(event.button));
+  InputLines pressed;
+  SetPadButtonLines(pressed, static_cast<SDL_GameControllerButton>(event.button));
+  tapped |= pressed;
+  HoldVolumeStep(pressed);
 }
 
 void ReleaseAllKeys() {
   keyLines.fill(-1);
   altHeld[0] = altHeld[1] = false;
+  volumePolls[0] = volumePolls[1] = 0;
 }
 
 void OpenPad(int deviceIndex) {
