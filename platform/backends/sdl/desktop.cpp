@@ -67,6 +67,8 @@ std::FILE* presentLog = nullptr;
 void OpenPresentLog() {
   const char* path = std::getenv("ZV_PRESENT_LOG");
   if (path != nullptr && path[0] != '\0') presentLog = std::fopen(path, "w");
+  // Read while the program runs.
+  if (presentLog != nullptr) std::setvbuf(presentLog, nullptr, _IOLBF, 0);
 }
 
 void NotePresented(Uint64 counter) {

@@ -161,6 +161,8 @@ void ReleaseAllKeys() {
   keyLines.fill(-1);
   altHeld[0] = altHeld[1] = false;
   volumePolls[0] = volumePolls[1] = 0;
+  tapped.reset();
+  carried.reset();
 }
 
 void OpenPad(int deviceIndex) {
