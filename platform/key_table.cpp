@@ -204,7 +204,7 @@ std::string KeyLabel(std::string_view key) {
   if (IsSymbolName(key)) return SymbolLabel(key[0]);
   if (StartsWith(key, "Key") && key.size() == 4) return Upper(key.substr(3));
   if (StartsWith(key, "Digit")) return std::string(key.substr(5));
-  if (StartsWith(key, "Arrow")) return Upper(key.substr(5));
+  if (StartsWith(key, "Arrow")) return Upper(key.substr(5)) + " ARROW";
   if (StartsWith(key, "Numpad")) {
     const std::string_view rest = key.substr(6);
     const struct {

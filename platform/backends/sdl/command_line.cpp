@@ -16,6 +16,8 @@ std::string Row(const std::string& what, const std::string& how) {
 std::string DefaultKeysOf(const controls::KeyTable& table, int line, bool game) {
   std::string text;
   for (const std::string& key : table.KeysOf(line)) {
+    // In the editor Ctrl only holds the shortcuts.
+    if (!game && key == "ControlLeft") continue;
     if (!text.empty()) text += ", ";
     text += controls::KeyLabel(key);
   }
@@ -23,7 +25,10 @@ std::string DefaultKeysOf(const controls::KeyTable& table, int line, bool game) 
     if (!text.empty()) text += ", ";
     text += "PAD " + controls::PadButtonLabel(button);
   }
-  if (game && line == controls::kConsoleButtons[8].line) text += ", PAD BOTTOM";
+  // Desktop pads put their main action at the bottom: in the game it fires.
+  if (game && controls::ConsoleButtonOfLine(line) == &controls::kConsoleButtons[8]) {
+    text += ", PAD BOTTOM";
+  }
   return text;
 }
 
