@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "platform/controls_page.h"
 #include "platform/input.h"
 #include "platform/pad_contacts.h"
 
@@ -96,6 +99,12 @@ controls::InputLines Lines(std::initializer_list<int> bits) {
   return lines;
 }
 
+controls::InputLines PadLinesOf(const controls::KeyTable& table, PadButton button) {
+  controls::InputLines lines;
+  table.SetPadButtonLines(lines, button, false);
+  return lines;
+}
+
 controls::InputLines PadLines(std::initializer_list<PadButton> buttons, bool game) {
   const controls::KeyTable table;
   controls::InputLines lines;
@@ -118,6 +127,73 @@ TEST(KeyTable, PadButtonsByPositionAndTheDpadsCorners) {
             Lines({kStickDown, kStickRight, kStickDownRight}));
   EXPECT_EQ(PadLines({PadButton::kDpadUp, PadButton::kDpadLeft}, false),
             Lines({kStickUp, kStickLeft, kStickUpLeft}));
+}
+
+TEST(KeyTable, AKeyOrPadButtonGivenToAButtonLeavesTheOneItHad) {
+  controls::KeyTable table;
+  table.BindKey("Space", kButtonB);
+  table.BindPadButton(PadButton::kLeft, kButtonStart);
+  EXPECT_EQ(table.LineOfKey({"Space", "", false}), kButtonB);
+  EXPECT_EQ(table.KeysOf(kButtonA), (std::vector<std::string>{"ControlLeft", "a"}));
+  EXPECT_EQ(PadLinesOf(table, PadButton::kLeft), Lines({kButtonStart}));
+  table.ClearLine(kButtonA);
+  EXPECT_EQ(table.LineOfKey({"KeyA", "a", false}), -1);
+  EXPECT_FALSE(table == controls::KeyTable());
+  EXPECT_TRUE(controls::KeyTable() == controls::KeyTable());
+}
+
+TEST(KeyTable, KeysAreShownInTheFontsLetters) {
+  const struct {
+    const char* key;
+    const char* label;
+  } cases[] = {
+      {"ArrowUp", "UP ARROW"},  {"Numpad8", "KP 8"},          {"NumpadAdd", "KP PLUS"},
+      {"NumpadEnter", "KP ENTER"}, {"ControlLeft", "LEFT CTRL"}, {"ShiftRight", "RIGHT SHIFT"},
+      {"KeyQ", "Q"},            {"Digit4", "4"},              {"PageDown", "PAGE DOWN"},
+      {"F5", "F5"},             {"a", "A"},                   {"+", "PLUS"},
+      {"-", "MINUS"},           {",", ","},                   {"[", "LEFT BRACKET"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(controls::KeyLabel(c.key), c.label) << c.key;
+  EXPECT_EQ(controls::PadButtonLabel(PadButton::kDpadUp), "DPAD UP");
+  EXPECT_EQ(controls::PadButtonLabel(PadButton::kRightShoulder), "RIGHT SHOULDER");
+}
+
+TEST(ControlsPage, ChoosesAButtonWaitsForAKeyAndRestoresTheDefaults) {
+  controls::KeyTable table;
+  controls::ControlsPage page;
+  using Result = controls::ControlsPage::Result;
+  EXPECT_EQ(page.KeyPressed({"Enter", "", false}, &table), Result::kNothing);  // not open
+  page.Open();
+  for (int i = 0; i < 9; ++i) page.KeyPressed({"ArrowDown", "", false}, &table);
+  page.KeyPressed({"ArrowUp", "", false}, &table);
+  ASSERT_EQ(controls::kConsoleButtons[page.Row()].line, kButtonA);
+  // Enter waits; Escape stops waiting without closing; a reserved key is
+  // not taken.
+  page.KeyPressed({"Enter", "", false}, &table);
+  EXPECT_TRUE(page.IsWaiting());
+  EXPECT_EQ(page.KeyPressed({"F11", "", false}, &table), Result::kNothing);
+  EXPECT_TRUE(page.IsWaiting());
+  page.KeyPressed({"Escape", "", false}, &table);
+  EXPECT_FALSE(page.IsWaiting());
+  EXPECT_TRUE(page.IsOpen());
+  // A key that prints is kept by its symbol, any other by its position.
+  page.KeyPressed({"Enter", "", false}, &table);
+  EXPECT_EQ(page.KeyPressed({"KeyQ", "a", false}, &table), Result::kChanged);
+  page.KeyPressed({"Enter", "", false}, &table);
+  EXPECT_EQ(page.KeyPressed({"ShiftRight", "", false}, &table), Result::kChanged);
+  page.KeyPressed({"Enter", "", false}, &table);
+  EXPECT_EQ(page.PadButtonPressed(PadButton::kRightShoulder, &table), Result::kChanged);
+  EXPECT_EQ(table.LineOfKey({"ShiftRight", "", false}), kButtonA);
+  EXPECT_EQ(PadLinesOf(table, PadButton::kRightShoulder), Lines({kButtonA}));
+  EXPECT_EQ(PadLinesOf(table, PadButton::kLeft), Lines({kButtonA}));
+  // Backspace takes them all; F5 brings every default back.
+  EXPECT_EQ(page.KeyPressed({"Backspace", "", false}, &table), Result::kChanged);
+  EXPECT_TRUE(table.KeysOf(kButtonA).empty());
+  EXPECT_TRUE(table.PadButtonsOf(kButtonA).empty());
+  EXPECT_EQ(page.KeyPressed({"F5", "", false}, &table), Result::kChanged);
+  EXPECT_TRUE(table == controls::KeyTable());
+  EXPECT_EQ(page.KeyPressed({"Escape", "", false}, &table), Result::kClosed);
+  EXPECT_FALSE(page.IsOpen());
 }
 
 }  // namespace
