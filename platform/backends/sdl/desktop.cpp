@@ -249,6 +249,11 @@ SDL_Window* DesktopWindow() {
 }
 
 void CloseWindow() {
+  // The window's size and full screen are kept for the next start.
+  if (window != nullptr) {
+    SaveDesktopSettings(chosenScale,
+                        (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+  }
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
@@ -259,10 +264,6 @@ void CloseWindow() {
 }
 
 void ShutDown() {
-  if (window != nullptr) {
-    SaveDesktopSettings(chosenScale,
-                        (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
-  }
   CloseAllPads();
   CloseWindow();
   SDL_Quit();

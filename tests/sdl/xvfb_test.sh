@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The desktop programs in a real X window, as a user meets them: Xvfb with a
+# window manager (openbox), keys sent by xdotool (its presses last about 12 ms,
+# two of the game's polls or fewer), the window class a dock pairs with the
+# desktop entry, a window that is not drawn while minimised, and the full
+# screen kept for the next start. Skipped (status 77) without the tools of
+# tools/setup-debian.sh --desktop-check.
+# Usage: xvfb_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+for tool in Xvfb openbox xdotool xprop; do
+  command -v $tool > /dev/null || { echo "xvfb test: no $tool: skipped"; exit 77; }
+done
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "xvfb test: $*" >&2; exit 1; }
+
+exec 3> "$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2> /dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$tmp/display")
+openbox > /dev/null 2>&1 &
+pids+=($!)
+sleep 1
+mkdir "$tmp/play"
+cp "$build/maps.dat" "$tmp/play/"
+export XDG_CONFIG_HOME=$tmp/config SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+start() {  # start PROGRAM TITLE_PATTERN: sets game and window
+  (cd "$tmp/play" && exec env ZV_PRESENT_LOG="$tmp/presents" "$build/$1" 2> "$tmp/errors") &
+  game=$!
+  pids+=($game)
+  window=$(timeout 20 xdotool search --sync --pid "$game" --name "$2" | head -1) ||
+    fail "no window of $1"
+  xdotool windowactivate --sync "$window" 2> /dev/null || true
+  sleep 1
+}
+key() {  # key NAME...: xdotool's own short presses, one every 200 ms
+  for name in "$@"; do
+    xdotool key --window "$window" "$name"
+    sleep 0.2
+  done
+}
+ended() {  # ended SECONDS: the program ended by itself within that time
+  for _ in $(seq $((${1} * 10))); do kill -0 "$game" 2> /dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
+# The game: its window class is the installed command's name.
+start game '^Zentravok$'
+[ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "zentravok", "zentravok"' ] ||
+  fail "the game's window class: $(xprop -id "$window" WM_CLASS)"
+
+# F11, then a new game, the pause menu, and QUIT reached by short taps.
+key F11
+sleep 1
+key Return
+sleep 0.5
+key Return
+sleep 3
+key Escape
+sleep 0.5
+# Minimised, nothing is presented.
+xdotool windowminimize --sync "$window"
+sleep 0.5
+before=$(wc -l < "$tmp/presents")
+sleep 2
+after=$(wc -l < "$tmp/presents")
+[ "$after" = "$before" ] || fail "$((after - before)) frames presented in 2 s while minimised"
+xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowmap --sync "$window"
+sleep 0.5
+key Down Down Down Return  # NEW GAME, SETTINGS, QUIT, chosen
+ended 5 || fail "QUIT was not reached by short taps in the pause menu"
+grep -qx 'full-screen on' "$tmp/config/zentravok/desktop.cfg" ||
+  fail "full screen was not kept: $(cat "$tmp/config/zentravok/desktop.cfg" 2>&1)"
+
+# Started again, the window is full screen at once.
+start game '^Zentravok$'
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+  fail "the game did not start full screen: $(xprop -id "$window" _NET_WM_STATE)"
+# A size the user gives the window is kept too.
+xdotool key --window "$window" F11
+sleep 1
+xdotool windowsize --sync "$window" 640 480 || true
+sleep 1
+key Return  # the title menu
+sleep 0.5
+key Up Return  # QUIT
+ended 5 || fail "the game did not end by QUIT"
+grep -qx 'scale 2' "$tmp/config/zentravok/desktop.cfg" ||
+  fail "the window's scale was not kept: $(cat "$tmp/config/zentravok/desktop.cfg")"
+grep -qx 'full-screen off' "$tmp/config/zentravok/desktop.cfg" || fail "full screen stayed on"
+
+# The editor's window class too.
+start editor 'Zentravok level editor'
+[ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "zentravok-editor", "zentravok-editor"' ] ||
+  fail "the editor's window class: $(xprop -id "$window" WM_CLASS)"
+kill "$game"
+echo "xvfb test: passed"
