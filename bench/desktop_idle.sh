@@ -17,23 +17,10 @@ for tool in Xvfb openbox xdotool; do
   command -v $tool > /dev/null || { echo "needs $tool: tools/setup-debian.sh --desktop-check" >&2; exit 1; }
 done
 
+source "$root/tools/xvfb-session.sh"
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_xvfb_session "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 cp "$build/maps.dat" "$work/"
-
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2> /dev/null &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display")
-openbox > /dev/null 2>&1 &
-pids+=($!)
-sleep 1
 
 clock_ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

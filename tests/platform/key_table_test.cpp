@@ -147,11 +147,21 @@ TEST(KeyTable, KeysAreShownInTheFontsLetters) {
     const char* key;
     const char* label;
   } cases[] = {
-      {"ArrowUp", "UP ARROW"},  {"Numpad8", "KP 8"},          {"NumpadAdd", "KP PLUS"},
-      {"NumpadEnter", "KP ENTER"}, {"ControlLeft", "LEFT CTRL"}, {"ShiftRight", "RIGHT SHIFT"},
-      {"KeyQ", "Q"},            {"Digit4", "4"},              {"PageDown", "PAGE DOWN"},
-      {"F5", "F5"},             {"a", "A"},                   {"+", "PLUS"},
-      {"-", "MINUS"},           {",", ","},                   {"[", "LEFT BRACKET"},
+      {"ArrowUp", "UP ARROW"},
+      {"Numpad8", "KP 8"},
+      {"NumpadAdd", "KP PLUS"},
+      {"NumpadEnter", "KP ENTER"},
+      {"ControlLeft", "LEFT CTRL"},
+      {"ShiftRight", "RIGHT SHIFT"},
+      {"KeyQ", "Q"},
+      {"Digit4", "4"},
+      {"PageDown", "PAGE DOWN"},
+      {"F5", "F5"},
+      {"a", "A"},
+      {"+", "PLUS"},
+      {"-", "MINUS"},
+      {",", ","},
+      {"[", "LEFT BRACKET"},
   };
   for (const auto& c : cases) EXPECT_EQ(controls::KeyLabel(c.key), c.label) << c.key;
   EXPECT_EQ(controls::PadButtonLabel(PadButton::kDpadUp), "DPAD UP");

@@ -264,7 +264,8 @@ TEST(DesktopGame, ADamagedDesktopSettingsFileGivesTheDefaultsAfterOneLine) {
   std::ofstream(DesktopSettingsFile(dir)) << damaged;
   // Space is A by default only: it starts the title menu's NEW GAME as the
   // defaults say, not as the damaged file would.
-  const DesktopRun run = RunDesktop("game", dir, "40 tap Return\n50 tap Return\n90 state state.json\n", 100);
+  const DesktopRun run =
+      RunDesktop("game", dir, "40 tap Return\n50 tap Return\n90 state state.json\n", 100);
   EXPECT_EQ(run.run.status, 0);
   EXPECT_EQ(std::count(run.run.errors.begin(), run.run.errors.end(), '\n'), 1) << run.run.errors;
   EXPECT_NE(run.run.errors.find("desktop.cfg: line 3: vsync is neither on nor off: using the "

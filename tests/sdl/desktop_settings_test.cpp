@@ -29,8 +29,8 @@ TEST(DesktopSettings, WhatIsWrittenIsReadBackTheSame) {
   EXPECT_EQ(read.keys.LineOfKey({"Space", "", false}), kButtonB);
   EXPECT_EQ(read.keys.LineOfKey({"KeyK", "k", false}), kButtonA);
   // The defaults too, and a file of the defaults reads as the defaults.
-  ASSERT_TRUE(desktop::ReadDesktopSettings(desktop::WriteDesktopSettings(DesktopSettings()),
-                                           &read, &error));
+  ASSERT_TRUE(desktop::ReadDesktopSettings(desktop::WriteDesktopSettings(DesktopSettings()), &read,
+                                           &error));
   EXPECT_EQ(read, DesktopSettings());
 }
 

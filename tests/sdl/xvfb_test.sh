@@ -11,24 +11,10 @@ build=$(cd "$1" && pwd)
 for tool in Xvfb openbox xdotool xprop; do
   command -v $tool > /dev/null || { echo "xvfb test: no $tool: skipped"; exit 77; }
 done
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../tools/xvfb-session.sh"
 fail() { echo "xvfb test: $*" >&2; exit 1; }
-
-exec 3> "$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2> /dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$tmp/display")
-openbox > /dev/null 2>&1 &
-pids+=($!)
-sleep 1
+tmp=$(mktemp -d)
+start_xvfb_session "$tmp" || fail "Xvfb did not start"
 mkdir "$tmp/play"
 cp "$build/maps.dat" "$tmp/play/"
 export XDG_CONFIG_HOME=$tmp/config SDL_AUDIODRIVER=dummy

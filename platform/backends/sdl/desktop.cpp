@@ -171,7 +171,6 @@ void ReadSmokeFrames() {
   if (errno == 0 && end != text && *end == '\0' && frames > 0) smokeFrames = frames;
 }
 
-
 // Without a runtime folder no Wayland compositor can be reached, and the
 // Wayland library would say so on stderr before SDL moves on; leave Wayland
 // out then, so a machine without a display gets our one line only.

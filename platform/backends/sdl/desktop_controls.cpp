@@ -44,8 +44,7 @@ void Warn(const std::string& path, const std::string& why) {
 }
 
 controls::KeyPress PressOf(const SDL_Keysym& key) {
-  return {CodeOfScancode(key.scancode), SymbolOfKeycode(key.sym),
-          (key.mod & KMOD_ALT) != 0};
+  return {CodeOfScancode(key.scancode), SymbolOfKeycode(key.sym), (key.mod & KMOD_ALT) != 0};
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   if (line.help) {
-    std::fputs(desktop::CommandLineUsage(CommandName(argc, argv, program).c_str(), program.kind).c_str(),
-               stdout);
+    std::fputs(
+        desktop::CommandLineUsage(CommandName(argc, argv, program).c_str(), program.kind).c_str(),
+        stdout);
     return 0;
   }
   if (line.noVsync) desktop::RefuseVsync();
