@@ -142,8 +142,11 @@ void DrawToolbar(const EditorState& state, uint16_t* buffer) {
 
 }  // namespace
 
-void DrawHelpBox(const ToolbarHelp* help, int column, uint16_t* buffer) {
+void DrawHelpBox(const ToolbarHelp* help, int column, uint16_t* buffer, bool over) {
   if (help == nullptr) return;
+  // The panel lets an eighth of what is under it through: drawn over another
+  // help box, the one under it is wiped first.
+  if (over) FillRect(160 - 123, 212 - 18, 246, 36, 0, buffer);
   DrawPanel(160, 212, 250, 40, kPanelEdge, kPanelFill, buffer);
   if (help->shortcut != nullptr) {
     DrawTextCentred(help->shortcut, 160, 198, kShortcutColour, buffer, 256);
@@ -196,7 +199,7 @@ void DrawEditorScreen(EditorState& state, uint16_t* buffer) {
   }
   if (state.menuOpen) return;
   if (state.cursorRow == kToolbarRow) {
-    DrawHelpBox(HelpForColumn(state.cursorColumn), state.cursorColumn, buffer);
+    DrawHelpBox(HelpForColumn(state.cursorColumn), state.cursorColumn, buffer, false);
   }
   DrawCursor(state, buffer);
 }

@@ -292,7 +292,7 @@ void EditorSeam::FrameDrawn() {
 }
 
 void EditorSeam::DrawOverlay(uint16_t* frame) {
-  if (helpColumn >= 0) DrawHelpBox(DesktopHelpForColumn(helpColumn), helpColumn, frame);
+  if (helpColumn >= 0) DrawHelpBox(DesktopHelpForColumn(helpColumn), helpColumn, frame, true);
   if (label[0] != '\0') {
     if (labelInPicker) {
       DrawPanel(168, 164, 150, 13, kPanelEdge, kPanelFill, frame);
