@@ -20,8 +20,12 @@ cp "$build/maps.dat" "$tmp/play/"
 export XDG_CONFIG_HOME=$tmp/config SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
+# The program's state every 10 shown frames, to wait for what a user waits for.
+for frame in $(seq 10 10 20000); do echo "$frame state $tmp/state.json"; done > "$tmp/states.txt"
 start() {  # start PROGRAM TITLE_PATTERN: sets game and window
-  (cd "$tmp/play" && exec env ZV_PRESENT_LOG="$tmp/presents" "$build/$1" 2> "$tmp/errors") &
+  rm -f "$tmp/state.json"
+  (cd "$tmp/play" && exec env ZV_PRESENT_LOG="$tmp/presents" ZV_SMOKE_EVENTS="$tmp/states.txt" \
+     "$build/$1" 2> "$tmp/errors") &
   game=$!
   pids+=($game)
   window=$(timeout 20 xdotool search --sync --pid "$game" --name "$2" | head -1) ||
@@ -34,6 +38,13 @@ key() {  # key NAME...: xdotool's own short presses, one every 200 ms
     xdotool key --window "$window" "$name"
     sleep 0.2
   done
+}
+until_state() {  # until_state TEXT SECONDS: the last state holds TEXT
+  for _ in $(seq $((${2} * 10))); do
+    tail -1 "$tmp/state.json" 2> /dev/null | grep -qF "$1" && return 0
+    sleep 0.1
+  done
+  fail "not $1 within $2 s: $(tail -1 "$tmp/state.json" 2>&1)"
 }
 ended() {  # ended SECONDS: the program ended by itself within that time
   for _ in $(seq $((${1} * 10))); do kill -0 "$game" 2> /dev/null || return 0; sleep 0.1; done
@@ -51,9 +62,10 @@ sleep 1
 key Return
 sleep 0.5
 key Return
-sleep 3
+until_state '"tutorialMode": false' 30
+sleep 2  # the level's music fades in before the game looks at the buttons
 key Escape
-sleep 0.5
+until_state '"paused": true' 10
 # Minimised, nothing is presented.
 xdotool windowminimize --sync "$window"
 sleep 0.5
