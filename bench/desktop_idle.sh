@@ -59,7 +59,11 @@ run() {  # label [ENV=value ...] -- [game arguments]
   pids+=($game)
   sleep 4  # the title, NEW GAME and the level's music fading in
   local window
-  window=$(xdotool search --sync --pid "$game" --name '^Zentravok$' | head -1)
+  window=
+  while [ -z "$window" ]; do  # a search that meets a window going away fails
+    window=$(xdotool search --pid "$game" --name '^Zentravok$' 2> /dev/null | head -1 || true)
+    sleep 0.2
+  done
   local playing paused minimised
   sleep "$seconds"
   playing=$(spacing "$work/presents")

@@ -28,8 +28,15 @@ start() {  # start PROGRAM TITLE_PATTERN: sets game and window
      "$build/$1" 2> "$tmp/errors") &
   game=$!
   pids+=($game)
-  window=$(timeout 20 xdotool search --sync --pid "$game" --name "$2" | head -1) ||
-    fail "no window of $1"
+  # Asked again until it is there: a search that meets a window going away
+  # while it looks fails with an X error.
+  window=
+  for _ in $(seq 300); do
+    window=$(xdotool search --pid "$game" --name "$2" 2> /dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || fail "no window of $1 within 60 s: $(cat "$tmp/errors")"
   xdotool windowactivate --sync "$window" 2> /dev/null || true
   sleep 1
 }
@@ -82,6 +89,10 @@ grep -qx 'full-screen on' "$tmp/config/zentravok/desktop.cfg" ||
 
 # Started again, the window is full screen at once.
 start game '^Zentravok$'
+for _ in $(seq 50); do
+  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && break
+  sleep 0.1
+done
 xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
   fail "the game did not start full screen: $(xprop -id "$window" _NET_WM_STATE)"
 # A size the user gives the window is kept too.
