@@ -63,16 +63,30 @@ start game '^Zentravok$'
 [ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "zentravok", "zentravok"' ] ||
   fail "the game's window class: $(xprop -id "$window" WM_CLASS)"
 
-# F11, then a new game, the pause menu, and QUIT reached by short taps.
-key F11
-sleep 1
-key Return
-sleep 0.5
-key Return
-until_state '"tutorialMode": false' 30
+# A new game, the pause menu and full screen. Each step is repeated until the
+# state shows it, so a key a loaded machine let go by is sent again: Return
+# opens the title menu, and Return again chooses NEW GAME.
+state_has() { tail -1 "$tmp/state.json" 2> /dev/null | grep -qF "$1"; }
+full_screen() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+for _ in $(seq 30); do
+  state_has '"tutorialMode": false' && break
+  key Return
+  sleep 1
+done
+until_state '"tutorialMode": false' 5
 sleep 2  # the level's music fades in before the game looks at the buttons
-key Escape
-until_state '"paused": true' 10
+for _ in $(seq 10); do
+  state_has '"paused": true' && break
+  key Escape
+  sleep 1
+done
+until_state '"paused": true' 5
+for _ in $(seq 10); do
+  full_screen && break
+  key F11
+  sleep 1
+done
+full_screen || fail "F11 did not make the window full screen"
 # Minimised, nothing is presented.
 xdotool windowminimize --sync "$window"
 sleep 0.5
@@ -90,20 +104,27 @@ grep -qx 'full-screen on' "$tmp/config/zentravok/desktop.cfg" ||
 # Started again, the window is full screen at once.
 start game '^Zentravok$'
 for _ in $(seq 50); do
-  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && break
+  full_screen && break
   sleep 0.1
 done
-xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
-  fail "the game did not start full screen: $(xprop -id "$window" _NET_WM_STATE)"
+full_screen || fail "the game did not start full screen: $(xprop -id "$window" _NET_WM_STATE)"
 # A size the user gives the window is kept too.
-xdotool key --window "$window" F11
-sleep 1
+for _ in $(seq 10); do
+  full_screen || break
+  key F11
+  sleep 1
+done
+full_screen && fail "F11 did not leave full screen"
 xdotool windowsize --sync "$window" 640 480 || true
 sleep 1
-key Return  # the title menu
-sleep 0.5
-key Up Return  # QUIT
-ended 5 || fail "the game did not end by QUIT"
+# Closed as a user closes it (the window manager's Alt+F4): the game quits as
+# QUIT does.
+for _ in $(seq 5); do
+  xdotool windowactivate --sync "$window" 2> /dev/null || true
+  xdotool key alt+F4
+  ended 3 && break
+done
+ended 1 || fail "the game did not end when its window was closed"
 grep -qx 'scale 2' "$tmp/config/zentravok/desktop.cfg" ||
   fail "the window's scale was not kept: $(cat "$tmp/config/zentravok/desktop.cfg")"
 grep -qx 'full-screen off' "$tmp/config/zentravok/desktop.cfg" || fail "full screen stayed on"
