@@ -94,7 +94,8 @@ FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const F
     if (!facts.installedLevels.empty()) {
       choice.message += "; or copy the installed " + facts.installedLevels;
     }
-    choice.message += "), or name a levels file: editor FILE (a new one starts blank)";
+    choice.message +=
+        std::string("), or name a levels file: ") + programName + " FILE (a new one starts blank)";
     return choice;
   }
   if (!facts.installedLevels.empty()) {
@@ -111,7 +112,7 @@ FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const F
   return choice;
 }
 
-void PlaceProgramFiles(const ProgramInfo& program) {
+void PlaceProgramFiles(const ProgramInfo& program, const char* command) {
   FileFacts facts;
   facts.workingDir = WorkingDir();
   facts.levelsNamed = LevelsFileNamed();
@@ -121,9 +122,9 @@ void PlaceProgramFiles(const ProgramInfo& program) {
     facts.installedLevels = facts.installedWhere;
   }
   facts.configDir = ConfigDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  FileChoice choice = ChooseProgramFiles(program.kind, program.name, facts);
+  FileChoice choice = ChooseProgramFiles(program.kind, command, facts);
   if (choice.needsConfigDir && !MakeConfigDirs(facts.configDir)) {
-    std::fprintf(stderr, "%s: cannot create %s (%s): settings will not be saved\n", program.name,
+    std::fprintf(stderr, "%s: cannot create %s (%s): settings will not be saved\n", command,
                  facts.configDir.c_str(), std::strerror(errno));
   }
   if (!choice.message.empty()) std::fprintf(stderr, "%s\n", choice.message.c_str());

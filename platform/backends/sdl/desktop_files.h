@@ -39,7 +39,8 @@ std::string ConfigDir(const char* xdgConfigHome, const char* home);
 bool MakeConfigDirs(const std::string& dir);
 
 // Gathers the facts, makes the choice, says what is missing and names the
-// files chosen. Called by the desktop entry point before the program runs.
-void PlaceProgramFiles(const ProgramInfo& program);
+// files chosen. Called by the desktop entry point before the program runs;
+// `command` is the name it was started by, for the messages.
+void PlaceProgramFiles(const ProgramInfo& program, const char* command);
 
 }  // namespace desktop

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     NameLevelsFile(line.levelsFile.c_str());
   }
   if (!desktop::OpenDesktop(program)) return 1;
-  desktop::PlaceProgramFiles(program);
+  desktop::PlaceProgramFiles(program, CommandName(argc, argv, program).c_str());
   const int status = program.run();
   desktop::ShutDown();
   return status;
