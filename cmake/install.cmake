@@ -1,5 +1,9 @@
 # `cmake --install`: both desktop programs, the shipped levels, the icon drawn
-# from the game's own art and a desktop entry, under the usual prefix layout.
+# from the game's own art and a desktop entry for each program, under the
+# usual prefix layout. The build folder's `game` and `editor` are installed
+# as `zentravok` and `zentravok-editor`: a `bin/editor` early in PATH would
+# shadow Debian's `editor`, which git and others start. The window class of
+# each program is its installed name, as its entry's StartupWMClass says.
 # An installed game started outside a folder holding maps.dat finds the
 # levels at ${datadir}/zentravok, found from its own place (bin/../share).
 include(GNUInstallDirs)
@@ -12,9 +16,10 @@ set(zv_data_dir ${CMAKE_INSTALL_DATADIR}/zentravok)
 file(RELATIVE_PATH zv_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/zentravok)
 target_compile_definitions(zv_backend_sdl PRIVATE ZV_INSTALLED_DATA_FROM_BIN="${zv_data_from_bin}")
 
-install(TARGETS game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS $<TARGET_FILE:game> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME zentravok)
 if(TARGET editor)
-  install(TARGETS editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(PROGRAMS $<TARGET_FILE:editor> DESTINATION ${CMAKE_INSTALL_BINDIR}
+          RENAME zentravok-editor)
 endif()
 if(TARGET zv_maps)
   install(FILES ${PROJECT_BINARY_DIR}/maps.dat DESTINATION ${zv_data_dir})
@@ -32,12 +37,18 @@ if(TARGET zv-assets)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 endif()
 
-# The entry names the game by its full path under the prefix given at install
-# time (cmake --install --prefix), so it starts whatever PATH holds.
-install(CODE "
-  set(ZV_INSTALLED_GAME \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/game\")
-  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/zentravok.desktop.in\"
-                 \"${PROJECT_BINARY_DIR}/install-entry/zentravok.desktop\" @ONLY)
-")
-install(FILES ${PROJECT_BINARY_DIR}/install-entry/zentravok.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Each entry names its program by its full path under the prefix given at
+# install time (cmake --install --prefix), so it starts whatever PATH holds.
+set(zv_entries zentravok)
+if(TARGET editor)
+  list(APPEND zv_entries zentravok-editor)
+endif()
+foreach(entry ${zv_entries})
+  install(CODE "
+    set(ZV_INSTALLED_COMMAND \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${entry}\")
+    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/${entry}.desktop.in\"
+                   \"${PROJECT_BINARY_DIR}/install-entry/${entry}.desktop\" @ONLY)
+  ")
+  install(FILES ${PROJECT_BINARY_DIR}/install-entry/${entry}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endforeach()

@@ -140,9 +140,13 @@ void DrawToolbar(const EditorState& state, uint16_t* buffer) {
   DrawText(text, 224, 232, kYellow, buffer, 256);
 }
 
-void DrawHelpBox(int column, uint16_t* buffer) {
-  const ToolbarHelp* help = HelpForColumn(column);
+}  // namespace
+
+void DrawHelpBox(const ToolbarHelp* help, int column, uint16_t* buffer, bool over) {
   if (help == nullptr) return;
+  // The panel lets an eighth of what is under it through: drawn over another
+  // help box, the one under it is wiped first.
+  if (over) FillRect(160 - 123, 212 - 18, 246, 36, 0, buffer);
   DrawPanel(160, 212, 250, 40, kPanelEdge, kPanelFill, buffer);
   if (help->shortcut != nullptr) {
     DrawTextCentred(help->shortcut, 160, 198, kShortcutColour, buffer, 256);
@@ -151,6 +155,8 @@ void DrawHelpBox(int column, uint16_t* buffer) {
   DrawTextCentredBold(help->title, titleX, 212, kWhite, buffer, 512);
   if (help->hint != nullptr) DrawTextCentred(help->hint, 161, 225, kHintColour, buffer, 256);
 }
+
+namespace {
 
 void DrawCursor(const EditorState& state, uint16_t* buffer) {
   const uint16_t colour = Grey(state.cursorPulse);
@@ -192,6 +198,8 @@ void DrawEditorScreen(EditorState& state, uint16_t* buffer) {
     return;
   }
   if (state.menuOpen) return;
-  if (state.cursorRow == kToolbarRow) DrawHelpBox(state.cursorColumn, buffer);
+  if (state.cursorRow == kToolbarRow) {
+    DrawHelpBox(HelpForColumn(state.cursorColumn), state.cursorColumn, buffer, false);
+  }
   DrawCursor(state, buffer);
 }

@@ -15,5 +15,8 @@ struct ToolbarHelp {
 
 // The help box of a toolbar column, or null for the columns without one.
 const ToolbarHelp* HelpForColumn(int column);
+// Draws a toolbar column's help box (nothing for null), `over` the one the
+// frame already shows.
+void DrawHelpBox(const ToolbarHelp* help, int column, uint16_t* buffer, bool over);
 
 void DrawEditorScreen(EditorState& state, uint16_t* buffer);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "editor/creature_picker.h"
 #include "editor/editor_main.h"
 #include "editor/editor_menu.h"
+#include "editor/editor_screen.h"
 #include "editor/map_list.h"
 #include "editor/map_tools.h"
 #include "editor/toolbar.h"
@@ -38,6 +40,54 @@ bool GridCellAt(int x, int y, int* column, int* row) {
   *column = std::clamp((x - kGridLeft - 1) / kGridStep, 0, kPickerSize - 1);
   *row = std::clamp((y - kGridTop - 1) / kGridStep, 0, kPickerSize - 1);
   return true;
+}
+
+// The toolbar's help boxes as a desktop user reaches the tools: the mouse,
+// the wheel and the shortcuts instead of the console's buttons.
+const ToolbarHelp kDesktopWallHelp = {"SHORTCUT: MOUSE WHEEL", "SELECT CURRENT WALL", nullptr};
+const ToolbarHelp kDesktopMirrorAcrossHelp = {nullptr, "MIRROR LEFT TO RIGHT",
+                                              "RIGHT CLICK: MIRROR RIGHT TO LEFT"};
+const ToolbarHelp kDesktopMirrorDownHelp = {nullptr, "MIRROR TOP TO BOTTOM",
+                                            "RIGHT CLICK: MIRROR BOTTOM TO TOP"};
+const ToolbarHelp kDesktopClearHelp = {nullptr, "CLEAR SCREEN", "CTRL Z: UNDO"};
+const ToolbarHelp kDesktopUndoHelp = {"SHORTCUT: CTRL Z UNDO  CTRL Y REDO", "UNDO LAST CHANGE",
+                                      "RIGHT CLICK: REDO"};
+const ToolbarHelp kDesktopCreatureHelp = {nullptr, "SELECT CREATURE",
+                                          "RIGHT CLICK: CLEAR CREATURE"};
+const ToolbarHelp kDesktopMinimumHelp = {nullptr, "MINIMUM CREATURES",
+                                         "CLICK: INCREASE, RIGHT CLICK: DECREASE"};
+const ToolbarHelp kDesktopStartingHelp = {nullptr, "STARTING CREATURES",
+                                          "CLICK: INCREASE, RIGHT CLICK: DECREASE"};
+const ToolbarHelp kDesktopDeleteHelp = {nullptr, "DELETE CURRENT MAP", "CTRL Z BRINGS IT BACK"};
+const ToolbarHelp kDesktopPreviousHelp = {"SHORTCUT: PAGE UP", "PREVIOUS MAP",
+                                          "RIGHT CLICK: MOVE THIS MAP BACK ONE SPOT"};
+const ToolbarHelp kDesktopNextHelp = {"SHORTCUT: PAGE DOWN", "NEXT MAP",
+                                      "RIGHT CLICK: MOVE THIS MAP ON ONE SPOT"};
+
+// The console's help box where it names no button.
+const ToolbarHelp* DesktopHelpForColumn(int column) {
+  const ToolbarHelp* console = HelpForColumn(column);
+  const struct {
+    const char* consoleTitle;
+    const ToolbarHelp* desktop;
+  } replaced[] = {
+      {"SELECT CURRENT WALL", &kDesktopWallHelp},
+      {"MIRROR LEFT TO RIGHT", &kDesktopMirrorAcrossHelp},
+      {"MIRROR TOP TO BOTTOM", &kDesktopMirrorDownHelp},
+      {"CLEAR SCREEN", &kDesktopClearHelp},
+      {"UNDO LAST CHANGE", &kDesktopUndoHelp},
+      {"SELECT CREATURE", &kDesktopCreatureHelp},
+      {"MINIMUM CREATURES", &kDesktopMinimumHelp},
+      {"STARTING CREATURES", &kDesktopStartingHelp},
+      {"DELETE CURRENT MAP", &kDesktopDeleteHelp},
+      {"PREVIOUS MAP", &kDesktopPreviousHelp},
+      {"NEXT MAP", &kDesktopNextHelp},
+  };
+  if (console == nullptr) return nullptr;
+  for (const auto& r : replaced) {
+    if (std::strcmp(console->title, r.consoleTitle) == 0) return r.desktop;
+  }
+  return console;
 }
 
 }  // namespace
@@ -190,7 +240,9 @@ void EditorSeam::RunShortcut(Shortcut shortcut) {
   MapRecord* map = state.CurrentMap();
   switch (shortcut) {
     case Shortcut::Undo:
-      state.undo->Undo(map->tiles);
+      // Once the map's own steps are all undone, Ctrl+Z brings back the map
+      // deleted last.
+      if (state.undo->Current() > 0 || !RestoreDeletedMap(state)) state.undo->Undo(map->tiles);
       break;
     case Shortcut::Redo:
       state.undo->Redo(map->tiles);
@@ -227,6 +279,7 @@ void EditorSeam::SetLabel(int creatureId) {
 void EditorSeam::FrameDrawn() {
   label[0] = '\0';
   labelInPicker = false;
+  helpColumn = Editing() && state.cursorRow == kToolbarRow ? state.cursorColumn : -1;
   if (Picking()) {
     SetLabel(PickerKind(state.pickerRow, state.pickerColumn));
     labelInPicker = true;
@@ -239,6 +292,7 @@ void EditorSeam::FrameDrawn() {
 }
 
 void EditorSeam::DrawOverlay(uint16_t* frame) {
+  if (helpColumn >= 0) DrawHelpBox(DesktopHelpForColumn(helpColumn), helpColumn, frame, true);
   if (label[0] != '\0') {
     if (labelInPicker) {
       DrawPanel(168, 164, 150, 13, kPanelEdge, kPanelFill, frame);

@@ -49,6 +49,7 @@ class EditorSeam : public CEditingSeam {
   int dragRow = 0;
   char label[16] = {};  // in capitals, as the built-in font has them
   bool labelInPicker = false;
+  int helpColumn = -1;  // the toolbar column whose help box the frame shows
   std::string notice;
   int noticeFrames = 0;
 };

@@ -46,6 +46,14 @@ struct EditorState {
   std::vector<uint8_t> savedFile;
   bool quit = false;
   std::unique_ptr<UndoHistory> undo;
+  // The maps deleted, newest last, so that a desktop's Ctrl+Z can bring them
+  // back; the console's buttons never do.
+  struct DeletedMap {
+    std::unique_ptr<MapRecord> map;
+    int index;
+    bool blankAdded;  // it was the only map, and a blank one took its place
+  };
+  std::vector<DeletedMap> deletedMaps;
 };
 
 // The one state of the running program.

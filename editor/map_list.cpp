@@ -1,5 +1,6 @@
 #include "editor/map_list.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int kInsertedMinimum = 20;
 constexpr int kInsertedStarting = 40;
+
+// As many deleted maps as the list can hold are kept for bringing back.
+constexpr size_t kMaxDeletedMaps = kMaxMaps;
 
 bool ListFull(const EditorState& state) {
   return state.MapCount() >= kMaxMaps;
@@ -32,6 +36,12 @@ std::string PanelText(const std::string& text, std::size_t width = kPanelCharact
 std::string NameOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash != nullptr ? slash + 1 : path;
+}
+
+std::vector<uint8_t> Encoded(const MapRecord& map) {
+  std::vector<uint8_t> bytes(kMapRecordBytes);
+  EncodeMapRecord(map, bytes.data());
+  return bytes;
 }
 
 }  // namespace
@@ -219,6 +229,13 @@ void DeleteMap(EditorState& state) {
   if (state.CurrentMap() == nullptr) return;
   std::unique_ptr<MapRecord> blank;
   if (state.MapCount() == 1) blank = MakeEmptiedMap();
+  // Kept as it stands, its creature slots included.
+  auto kept = std::make_unique<MapRecord>(*state.CurrentMap());
+  StoreSlotsInto(state, *kept);
+  if (state.deletedMaps.size() >= kMaxDeletedMaps) {
+    state.deletedMaps.erase(state.deletedMaps.begin());
+  }
+  state.deletedMaps.push_back({std::move(kept), state.currentMap, blank != nullptr});
   state.maps.erase(state.maps.begin() + state.currentMap);
   if (blank) {
     state.maps.push_back(std::move(blank));
@@ -227,4 +244,23 @@ void DeleteMap(EditorState& state) {
     state.currentMap = state.MapCount() - 1;
   }
   ArriveAtMap(state);
+}
+
+bool RestoreDeletedMap(EditorState& state) {
+  if (state.deletedMaps.empty()) return false;
+  EditorState::DeletedMap& deleted = state.deletedMaps.back();
+  StoreSlots(state);
+  // The blank that stood in for the only map goes again if nothing was
+  // drawn on it.
+  if (deleted.blankAdded && state.MapCount() == 1 &&
+      Encoded(*state.maps[0]) == Encoded(*MakeEmptiedMap())) {
+    state.maps.clear();
+  }
+  if (ListFull(state)) return false;
+  const int at = std::min(deleted.index, state.MapCount());
+  state.maps.insert(state.maps.begin() + at, std::move(deleted.map));
+  state.deletedMaps.pop_back();
+  state.currentMap = at;
+  ArriveAtMap(state);
+  return true;
 }

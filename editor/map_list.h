@@ -45,6 +45,10 @@ bool HasUnsavedChanges(const EditorState& state);
 // Makes state.currentMap the map being edited: its slots, a fresh history.
 void ArriveAtMap(EditorState& state);
 
+// Puts the map deleted last back where it was and makes it the current map;
+// false when none was deleted or the list is full.
+bool RestoreDeletedMap(EditorState& state);
+
 void SwapMaps(MapList& list, int index);
 void PreviousMap(EditorState& state);
 void NextMap(EditorState& state);

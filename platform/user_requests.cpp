@@ -5,6 +5,7 @@ namespace {
 uint32_t posted = 0;
 bool volumeNoted = false;
 int notedVolume = 0;
+bool settingsNoted = false;
 
 }  // namespace
 
@@ -28,4 +29,14 @@ bool TakeSoundVolumeNote(int* volume) {
   volumeNoted = false;
   *volume = notedVolume;
   return true;
+}
+
+void NoteSettingsShown() {
+  settingsNoted = true;
+}
+
+bool TakeSettingsShownNote() {
+  const bool noted = settingsNoted;
+  settingsNoted = false;
+  return noted;
 }

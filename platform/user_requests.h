@@ -23,3 +23,8 @@ uint32_t TakeUserRequests();
 // that a desktop can show it; taken once.
 void NoteSoundVolume(int volume);
 bool TakeSoundVolumeNote(int* volume);
+
+// The game's settings page is in the frame being drawn, so that a desktop
+// can offer its own settings beside it (the controls page); taken once.
+void NoteSettingsShown();
+bool TakeSettingsShownNote();

@@ -2,23 +2,28 @@
 # Installs what a fresh Debian 12 machine lacks to build, run and test Zentravok.
 # Only packages that are missing are installed; needs root or sudo for that.
 #
-#   tools/setup-debian.sh [--console] [--fuzz]
+#   tools/setup-debian.sh [--console] [--fuzz] [--desktop-check]
 #
 # --console (or ZV_CONSOLE_CHECK=1) adds the ARM cross toolchain and qemu-user
 # that tools/arm-check needs to build the console configuration and run it
 # under emulation. --fuzz adds clang and its runtime, which build the fuzz
 # targets (tools/fuzz), and GNU time, which measures the soak's peak memory
 # (tools/soak); a player who only runs the game needs neither.
+# --desktop-check adds a virtual X display, a small window manager and the X
+# tools that drive and look at the desktop programs as a user would
+# (tests/sdl/xvfb_test.sh, bench/desktop-idle.sh).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 console=${ZV_CONSOLE_CHECK:-0}
 fuzz=0
+desktop_check=0
 for argument in "$@"; do
   case $argument in
     --console) console=1 ;;
     --fuzz) fuzz=1 ;;
-    *) echo "setup-debian.sh: unknown argument $argument (--console, --fuzz)" >&2; exit 2 ;;
+    --desktop-check) desktop_check=1 ;;
+    *) echo "setup-debian.sh: unknown argument $argument (--console, --fuzz, --desktop-check)" >&2; exit 2 ;;
   esac
 done
 if [ "$console" = 1 ]; then
@@ -26,6 +31,9 @@ if [ "$console" = 1 ]; then
 fi
 if [ "$fuzz" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev time)
+fi
+if [ "$desktop_check" = 1 ]; then
+  packages+=(xvfb xdotool x11-utils openbox imagemagick)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/user_requests.h"
 
 namespace {
 
@@ -121,7 +122,10 @@ int CMenu::Run(int mode) {
   const int top = (CGameState::Instance()->tutorialMode ? 180 : 120) - 8 * count;
   if (!inSettings && selected == NewGameItem(mode) && !sidesHeld) ChooseLevel();
   uint16_t* buffer = CGraphics::Instance()->GetBackBuffer();
-  if (inSettings) DrawSettings(top);
+  if (inSettings) {
+    DrawSettings(top);
+    NoteSettingsShown();
+  }
   const uint16_t highlight = Grey(pulse);
   for (int i = 0; i < count; ++i) {
     DrawTextCentredBold(items[i], 160, top + 16 * i, i == selected ? highlight : kWhite, buffer,

@@ -65,14 +65,29 @@ TEST(DesktopFiles, WithoutAnyMapsDatOneLineNamesWhatWasLookedForAndWhereToGetOne
 }
 
 TEST(DesktopFiles, ALevelsFileNamedOnTheCommandLineIsTakenAsItIs) {
+  // The settings stay in a game folder, and go to the configuration folder
+  // from anywhere else (without one, the console's place is all there is).
+  const struct {
+    bool here;
+    const char* configDir;
+    const char* settings;
+  } cases[] = {
+      {true, "/home/ann/.config/zentravok", ""},
+      {false, "/home/ann/.config/zentravok", "/home/ann/.config/zentravok/zentravok.cfg"},
+      {false, "", ""},
+  };
   for (ProgramKind kind : {ProgramKind::Game, ProgramKind::Editor}) {
     for (bool installed : {false, true}) {
-      FileFacts facts = Facts(false, installed);
-      facts.levelsNamed = true;
-      const desktop::FileChoice choice = ChooseProgramFiles(kind, "p", facts);
-      EXPECT_EQ(choice.levels, "");
-      EXPECT_EQ(choice.settings, "");
-      EXPECT_EQ(choice.message, "");
+      for (const auto& c : cases) {
+        FileFacts facts = Facts(c.here, installed);
+        facts.levelsNamed = true;
+        facts.configDir = c.configDir;
+        const desktop::FileChoice choice = ChooseProgramFiles(kind, "p", facts);
+        EXPECT_EQ(choice.levels, "");
+        EXPECT_EQ(choice.settings, c.settings) << c.here << c.configDir;
+        EXPECT_EQ(choice.needsConfigDir, c.settings[0] != '\0');
+        EXPECT_EQ(choice.message, "");
+      }
     }
   }
 }

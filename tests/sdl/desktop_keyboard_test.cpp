@@ -51,12 +51,20 @@ class DesktopKeyboard : public ::testing::Test {
   }
 };
 
-TEST_F(DesktopKeyboard, AKeyTappedBetweenTwoPollsIsHeldForExactlyOnePoll) {
+TEST_F(DesktopKeyboard, AKeyTappedBetweenTwoPollsIsHeldUntilAFrameIsShownAtMostTwoPolls) {
+  // The game reads its menus only on the polls before it draws, every other
+  // poll: a tap stays until a frame was shown, so those reads see it once.
   Key(SDL_SCANCODE_SPACE, true);
   Key(SDL_SCANCODE_SPACE, false);
   Key(SDL_SCANCODE_RETURN, true);
   Key(SDL_SCANCODE_RETURN, false);
   EXPECT_EQ(Poll(), Only({kButtonA, kButtonStart}));
+  EXPECT_EQ(Poll(), Only({kButtonA, kButtonStart}));
+  EXPECT_EQ(Poll(), Only({}));
+  Key(SDL_SCANCODE_SPACE, true);
+  Key(SDL_SCANCODE_SPACE, false);
+  EXPECT_EQ(Poll(), Only({kButtonA}));
+  desktop::NoteFrameShownToButtons();
   EXPECT_EQ(Poll(), Only({}));
   // A key held across polls stays held, and its release shows at once.
   Key(SDL_SCANCODE_LEFT, true);
@@ -110,6 +118,7 @@ TEST_F(DesktopKeyboard, LosingTheFocusOrBeingMinimisedAsksForAPauseAndLetsGoOfKe
   for (SDL_WindowEventID what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
     Key(SDL_SCANCODE_UP, true);
     EXPECT_EQ(Poll(), Only({kStickUp}));
+    desktop::NoteFrameShownToButtons();
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = static_cast<Uint8>(what);

@@ -93,13 +93,14 @@ TEST_F(DesktopPad, DpadAndStickCloseTheStickContacts) {
   EXPECT_EQ(Lines(), Only({kStickRight, kStickUp, kStickUpRight}));
 }
 
-TEST_F(DesktopPad, AButtonTappedBetweenTwoPollsIsHeldForOnePoll) {
+TEST_F(DesktopPad, AButtonTappedBetweenTwoPollsIsHeldUntilAFrameIsShown) {
   desktop::LatchInputLines();
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
   desktop::PumpEvents();
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
   desktop::PumpEvents();
   EXPECT_EQ(desktop::LatchInputLines(), Only({kButtonStart}));
+  desktop::NoteFrameShownToButtons();
   EXPECT_EQ(desktop::LatchInputLines(), Only({}));
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless/temp_dir.h"
@@ -204,6 +205,155 @@ TEST(DesktopEditor, WithoutMapsDatEscapeLeavesTheOneItemMenuOpen) {
   EXPECT_EQ(Values(run, "menuOpen"), Words{"true"});
   EXPECT_EQ(run.run.errors.rfind("editor: no " + dir.File("maps.dat"), 0), 0u) << run.run.errors;
   EXPECT_EQ(std::count(run.run.errors.begin(), run.run.errors.end(), '\n'), 1);
+}
+
+TEST(DesktopGame, TapsShorterThanAPollCountInThePauseMenu) {
+  TempDir dir;
+  CopyLevels(dir);
+  // Each tap is pressed and let go before the game's next poll, the one
+  // after the frame is shown, on which the pause menu does not look.
+  const DesktopRun run = RunDesktop("game", dir,
+                                    "40 tap Return        # the title menu\n"
+                                    "50 tap Return        # NEW GAME\n"
+                                    "100 tap Escape       # the pause menu\n"
+                                    "105 state state.json\n"
+                                    "110 tap Down         # NEW GAME\n"
+                                    "114 tap Down         # SETTINGS\n"
+                                    "118 tap Down         # QUIT\n"
+                                    "122 tap Return       # quits\n"
+                                    "140 state state.json\n",
+                                    300);
+  EXPECT_EQ(run.run.status, 0) << run.run.errors;
+  EXPECT_EQ(Values(run, "paused"), Words{"true"});  // ended before frame 140
+  EXPECT_TRUE(std::filesystem::exists(dir.File("zentravok.cfg")));
+}
+
+TEST(DesktopGame, OnePressOfAVolumeButtonIsAStepOneHears) {
+  TempDir dir;
+  CopyLevels(dir);
+  const DesktopRun run = RunDesktop("game", dir,
+                                    "30 state state.json\n"
+                                    "40 tap -\n"
+                                    "80 state state.json\n"
+                                    "90 tap Keypad -\n"
+                                    "130 state state.json\n"
+                                    "140 tap Keypad +\n"
+                                    "180 state state.json\n",
+                                    190);
+  EXPECT_EQ(run.run.status, 0) << run.run.errors;
+  const Words volumes = Values(run, "soundVolume");
+  ASSERT_EQ(volumes.size(), 4u);
+  EXPECT_EQ(std::stoi(volumes[0]) - std::stoi(volumes[1]), 32) << volumes[0] << " " << volumes[1];
+  EXPECT_EQ(std::stoi(volumes[1]) - std::stoi(volumes[2]), 32);
+  EXPECT_EQ(std::stoi(volumes[3]) - std::stoi(volumes[2]), 32);
+}
+
+std::string DesktopSettingsFile(const TempDir& dir) {
+  return dir.File("config/zentravok/desktop.cfg");
+}
+
+TEST(DesktopGame, TheControlsPageGivesAButtonAKeyAndKeepsIt) {
+  TempDir dir;
+  CopyLevels(dir);
+  std::string events =
+      "40 tap Return        # the title menu\n"
+      "50 tap Down\n"
+      "54 tap Down          # SETTINGS\n"
+      "58 tap Return\n"
+      "70 tap F2            # CONTROLS\n";
+  for (int i = 0; i < 8; ++i) events += std::to_string(72 + i) + " tap Down\n";  // A
+  events +=
+      "82 tap Return\n"
+      "84 tap K             # K fires\n"
+      "86 tap Up            # DOWN RIGHT\n"
+      "88 tap Backspace     # has no key\n"
+      "90 tap Escape        # the page closes, the settings page stays\n"
+      "100 state state.json\n";
+  const DesktopRun run = RunDesktop("game", dir, events, 110);
+  EXPECT_EQ(run.run.status, 0) << run.run.errors;
+  EXPECT_EQ(run.run.errors, "");
+  // Escape closed the page only: the title menu did not resume the tutorial's play.
+  EXPECT_EQ(Values(run, "tutorialMode"), Words{"true"});
+  const std::string text = ReadWholeFile(DesktopSettingsFile(dir));
+  EXPECT_NE(text.find("\na keys Space ControlLeft a k\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\ndown-right keys\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nup keys ArrowUp Numpad8\n"), std::string::npos) << text;
+}
+
+TEST(DesktopGame, NothingChangedNothingWritten) {
+  TempDir dir;
+  CopyLevels(dir);
+  const DesktopRun run = RunDesktop("game", dir, "", 20);
+  EXPECT_EQ(run.run.status, 0) << run.run.errors;
+  EXPECT_FALSE(std::filesystem::exists(DesktopSettingsFile(dir)));
+}
+
+TEST(DesktopGame, ADamagedDesktopSettingsFileGivesTheDefaultsAfterOneLine) {
+  TempDir dir;
+  CopyLevels(dir);
+  std::filesystem::create_directories(dir.File("config/zentravok"));
+  const std::string damaged = "zentravok-desktop 1\na keys Space\nvsync sometimes\n";
+  std::ofstream(DesktopSettingsFile(dir)) << damaged;
+  // Space is A by default only: it starts the title menu's NEW GAME as the
+  // defaults say, not as the damaged file would.
+  const DesktopRun run =
+      RunDesktop("game", dir, "40 tap Return\n50 tap Return\n90 state state.json\n", 100);
+  EXPECT_EQ(run.run.status, 0);
+  EXPECT_EQ(std::count(run.run.errors.begin(), run.run.errors.end(), '\n'), 1) << run.run.errors;
+  EXPECT_NE(run.run.errors.find("desktop.cfg: line 3: vsync is neither on nor off: using the "
+                                "default window and controls"),
+            std::string::npos)
+      << run.run.errors;
+  EXPECT_EQ(Values(run, "tutorialMode"), Words{"false"});
+  EXPECT_EQ(ReadWholeFile(DesktopSettingsFile(dir)), damaged);
+}
+
+TEST(DesktopGame, WithoutADisplayItSaysSoInOneLine) {
+  TempDir dir;
+  const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (const char* name : names) {
+    if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+    unsetenv(name);
+  }
+  const ProgramRun run = RunProgram(kBuild + "/game", {});
+  for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_EQ(run.errors.rfind("game: no display", 0), 0u) << run.errors;
+}
+
+TEST(DesktopEditor, ADeletedMapComesBackWithCtrlZ) {
+  TempDir dir;
+  CopyLevels(dir);
+  const DesktopRun run = RunDesktop("editor", dir,
+                                    "10 state state.json\n"
+                                    "12 tap Up            # the toolbar, by wrapping\n"
+                                    "14 tap Left          # column 39\n"
+                                    "16 tap Left\n"
+                                    "18 tap Left\n"
+                                    "20 tap Left\n"
+                                    "22 tap Left\n"
+                                    "24 tap Left          # column 34: delete\n"
+                                    "26 tap Space\n"
+                                    "30 state state.json\n"
+                                    "32 down Left Ctrl\n"
+                                    "33 tap Z\n"
+                                    "34 up Left Ctrl\n"
+                                    "40 state state.json\n"
+                                    "42 down Left Ctrl\n"
+                                    "43 tap S\n"
+                                    "44 up Left Ctrl\n",
+                                    50);
+  EXPECT_EQ(run.run.status, 0) << run.run.errors;
+  ASSERT_EQ(run.states.size(), 3u);
+  EXPECT_EQ(StateValue(run.states[1], "cursorColumn"), "34");
+  const int maps = std::stoi(StateValue(run.states[0], "mapCount"));
+  EXPECT_EQ(Values(run, "mapCount"),
+            (Words{std::to_string(maps), std::to_string(maps - 1), std::to_string(maps)}));
+  EXPECT_EQ(Values(run, "currentMap"), (Words{"0", "0", "0"}));
+  // Saved after it came back: the file is the one loaded.
+  EXPECT_TRUE(ReadWholeFile(dir.File("maps.dat")) == ReadWholeFile(kBuild + "/maps.dat"));
 }
 
 }  // namespace

@@ -411,13 +411,25 @@ TEST_F(EditorDesktop, TheOverlayNamesTheCreatureUnderTheHighlight) {
   desktop::NoteEditorFrameDrawn();
   EXPECT_EQ((std::vector<int>{-1, -1, -1, -1}), Drawn(Overlay()));
 
-  // The slot's help box: the name on its first line, which slots leave free.
+  // The slot's help box, drawn again as the desktop reaches the slots, with
+  // the name on its first line, which slots leave free.
   state.cursorRow = kToolbarRow;
+  state.cursorColumn = 22;  // an empty slot
+  desktop::NoteEditorFrameDrawn();
+  EXPECT_EQ(nullptr, seam.Label());
+  const std::vector<uint16_t> empty = Overlay();
+  const std::vector<int> box = Drawn(empty);
+  EXPECT_GE(box[0], 35);
+  EXPECT_GE(box[1], 192);
+  EXPECT_LE(box[2], 285);
+  EXPECT_LE(box[3], 232);
   state.cursorColumn = 19;
   desktop::NoteEditorFrameDrawn();
   EXPECT_STREQ("SOLDIER", seam.Label());
   const std::vector<uint16_t> soldier = Overlay();
-  const std::vector<int> line = Drawn(soldier);
+  std::vector<uint16_t> nameOnly(kScreenPixels, 0);
+  for (int i = 0; i < kScreenPixels; ++i) nameOnly[i] = soldier[i] != empty[i] ? 1 : 0;
+  const std::vector<int> line = Drawn(nameOnly);
   EXPECT_GE(line[1], 193);
   EXPECT_LE(line[3], 203);
   EXPECT_GT(line[0], 115);
@@ -426,9 +438,6 @@ TEST_F(EditorDesktop, TheOverlayNamesTheCreatureUnderTheHighlight) {
   desktop::NoteEditorFrameDrawn();
   EXPECT_STREQ("LEMON SHARK", seam.Label());
   EXPECT_NE(soldier, Overlay());
-  state.cursorColumn = 22;  // an empty slot
-  desktop::NoteEditorFrameDrawn();
-  EXPECT_EQ(-1, Drawn(Overlay())[0]);
 
   // The picker: the highlighted creature, in a panel above the picker's.
   OpenPicker(state, 0);

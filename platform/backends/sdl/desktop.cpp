@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "platform/backends/sdl/desktop_buttons.h"
+#include "platform/backends/sdl/desktop_controls.h"
 #include "platform/backends/sdl/editor_desktop.h"
 #include "platform/backends/sdl/keys_overlay.h"
 #include "platform/backends/sdl/smoke_script.h"
@@ -36,19 +38,59 @@ long framesShown = 0;
 VolumeOverlay volumeOverlay;
 KeysOverlay keysOverlay;
 bool showKeys = false;  // the game names its keys; the editor has its own help
-// The frame with the overlay drawn over it, so the program's own stays as
+// The frame with the overlays drawn over it, so the program's own stays as
 // it drew it.
 uint16_t overlaid[kScreenPixels];
+uint16_t controlsOverlaid[kScreenPixels];
+
+// Presentation. With vsync each present waits for the display's refresh, so
+// a frame is never torn; the game still finishes a frame every 13.0 ms of
+// its own schedule, and the window shows the newest finished frame at each
+// refresh: at 60 Hz about 4 frames in 17 are never shown, at 144 Hz each
+// frame stays up for one or two refreshes. A present is made only when a
+// refresh is due (the waits between frames present too), so waiting for the
+// display never holds the game back by more than a moment.
+bool vsync = true;
+bool vsyncRefused = false;  // asked to by --no-vsync
+Uint64 refreshPeriod = 0;   // in performance counter units
+Uint64 lastPresent = 0;
+bool framePending = false;  // a finished frame not yet presented
+uint32_t pendingPixels[kScreenPixels];
+// The last frame presented as the program drew it, overlays included: the
+// same picture again is not presented again.
+uint16_t presentedFrame[kScreenPixels];
+bool presentedValid = false;
+int openedScale = 0;
+int chosenScale = 0;  // the scale the user gave the window; 0: none given
+
+// ZV_PRESENT_LOG=FILE is a benchmark aid: the time of every present, in
+// microseconds, one a line, to measure the spacing of shown frames.
+std::FILE* presentLog = nullptr;
+
+void OpenPresentLog() {
+  const char* path = std::getenv("ZV_PRESENT_LOG");
+  if (path != nullptr && path[0] != '\0') presentLog = std::fopen(path, "w");
+  // Read while the program runs.
+  if (presentLog != nullptr) std::setvbuf(presentLog, nullptr, _IOLBF, 0);
+}
+
+void NotePresented(Uint64 counter) {
+  if (presentLog == nullptr) return;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 micros = counter / frequency * 1000000 + counter % frequency * 1000000 / frequency;
+  std::fprintf(presentLog, "%llu\n", static_cast<unsigned long long>(micros));
+}
 
 bool Fail(const char* what) {
   std::fprintf(stderr, "%s: %s: %s\n", programName, what, SDL_GetError());
   return false;
 }
 
-// The largest scale up to the default that fits the desktop.
-int WindowScale() {
+// The scale asked for (the default when 0), or the largest below it that
+// fits the desktop.
+int WindowScale(int asked) {
   SDL_Rect usable;
-  int scale = kDefaultScale;
+  int scale = asked > 0 ? asked : kDefaultScale;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h)) {
       --scale;
@@ -68,17 +110,32 @@ void SetWindowIcon() {
   SDL_FreeSurface(icon);
 }
 
-bool OpenWindow(const char* title) {
-  // Sharp pixels, and no waiting for the monitor: the program paces itself
-  // at the console's frame rate whatever the refresh rate.
+void MeasureRefresh() {
+  SDL_DisplayMode mode;
+  int hz = 60;  // what most displays do, where the display does not say
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  refreshPeriod = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+}
+
+bool OpenWindow(const char* title, const DesktopSettings& settings) {
+  // Sharp pixels; frames wait for the display's refresh unless turned off.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  const int scale = WindowScale();
+  vsync = settings.vsync && !vsyncRefused;
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, vsync ? "1" : "0");
+  const int scale = WindowScale(settings.scale);
+  openedScale = scale;
+  chosenScale = settings.scale;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                            kScreenWidth * scale, kScreenHeight * scale, flags);
   if (window == nullptr) return Fail("cannot open a window");
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  if (settings.fullScreen) SDL_ShowCursor(PointerInUse() ? SDL_ENABLE : SDL_DISABLE);
   SetWindowIcon();
+  MeasureRefresh();
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) return Fail("cannot draw into the window");
   if (SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0 ||
@@ -117,12 +174,44 @@ void ReadSmokeFrames() {
   if (errno == 0 && end != text && *end == '\0' && frames > 0) smokeFrames = frames;
 }
 
+// Without a runtime folder no Wayland compositor can be reached, and the
+// Wayland library would say so on stderr before SDL moves on; leave Wayland
+// out then, so a machine without a display gets our one line only.
+void SkipUnreachableWayland() {
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested != nullptr && requested[0] != '\0') return;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if ((runtime == nullptr || runtime[0] == '\0') && (wayland == nullptr || wayland[0] != '/')) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  }
+}
+
+// The window's class (X11) and app id (Wayland) are the installed command's
+// name, as the desktop entry's StartupWMClass says, so a dock pairs the
+// window with its launcher.
+void NameWindowClass(const ProgramInfo& program) {
+  const char* appId = DesktopAppId(program.kind);
+  setenv("SDL_VIDEO_X11_WMCLASS", appId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, 0);
+}
+
 }  // namespace
+
+const char* DesktopAppId(ProgramKind kind) {
+  return kind == ProgramKind::Editor ? "zentravok-editor" : "zentravok";
+}
 
 bool OpenDesktop(const ProgramInfo& program) {
   if (window != nullptr) return true;
   if (program.name != nullptr) programName = program.name;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no display");
+  SkipUnreachableWayland();
+  NameWindowClass(program);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "%s: no display (neither X11 nor Wayland nor a console screen): %s\n",
+                 programName, SDL_GetError());
+    return false;
+  }
   if (!RealDisplay()) {
     std::fprintf(stderr, "%s: no display (neither X11 nor Wayland nor a console screen)\n",
                  programName);
@@ -132,7 +221,7 @@ bool OpenDesktop(const ProgramInfo& program) {
   // Without pad support the keyboard still works.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (program.windowTitle != nullptr) baseTitle = program.windowTitle;
-  if (!OpenWindow(baseTitle)) {
+  if (!OpenWindow(baseTitle, LoadDesktopSettings(programName))) {
     ShutDown();
     return false;
   }
@@ -146,6 +235,7 @@ bool OpenDesktop(const ProgramInfo& program) {
   // Letter keys are buttons here, not text: keep input methods out of the way.
   SDL_StopTextInput();
   ReadSmokeFrames();
+  OpenPresentLog();
   if (!LoadSmokeScript(programName)) {
     ShutDown();
     return false;
@@ -162,6 +252,11 @@ SDL_Window* DesktopWindow() {
 }
 
 void CloseWindow() {
+  // The window's size and full screen are kept for the next start.
+  if (window != nullptr) {
+    SaveDesktopSettings(chosenScale,
+                        (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+  }
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
@@ -175,11 +270,42 @@ void ShutDown() {
   CloseAllPads();
   CloseWindow();
   SDL_Quit();
+  if (presentLog != nullptr) std::fclose(presentLog);
+  presentLog = nullptr;
+}
+
+void RefuseVsync() {
+  vsyncRefused = true;
+}
+
+bool Minimised() {
+  return window != nullptr &&
+         (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void PresentIfDue() {
+  if (!framePending || renderer == nullptr) return;
+  if (vsync && SDL_GetPerformanceCounter() - lastPresent < refreshPeriod - refreshPeriod / 8) {
+    return;
+  }
+  if (SDL_UpdateTexture(texture, nullptr, pendingPixels, kScreenWidth * 4) != 0) return;
+  framePending = false;
+  frameShown = true;
+  RedrawWindow();
+}
+
+uint64_t MicrosecondsUntilPresentDue() {
+  if (!framePending || !vsync) return 0;
+  const Uint64 since = SDL_GetPerformanceCounter() - lastPresent;
+  const Uint64 due = refreshPeriod - refreshPeriod / 8;
+  return since >= due ? 0 : (due - since) * 1000000 / SDL_GetPerformanceFrequency();
 }
 
 void ShowFrame(const uint16_t* frame) {
+  NoteFrameShownToButtons();
   if (texture == nullptr) return;
   frame = PrepareEditorFrame(frame, window, baseTitle);
+  frame = PrepareControlsFrame(frame, controlsOverlaid);
   int volume = 0;
   const uint32_t now = SDL_GetTicks();
   if (TakeSoundVolumeNote(&volume)) volumeOverlay.Show(volume, now);
@@ -191,17 +317,15 @@ void ShowFrame(const uint16_t* frame) {
     if (volumeOverlay.Visible(now)) volumeOverlay.Draw(overlaid);
     frame = overlaid;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const uint16_t* in = frame + y * kScreenWidth;
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * pitch);
-    for (int x = 0; x < kScreenWidth; ++x) out[x] = Rgb565ToXrgb8888(in[x]);
-  }
-  SDL_UnlockTexture(texture);
-  frameShown = true;
-  RedrawWindow();
+  // Nobody sees a minimised window: nothing is drawn for it. Nor is the
+  // picture already on the screen drawn again.
+  if (Minimised()) return;
+  if (presentedValid && std::memcmp(frame, presentedFrame, sizeof presentedFrame) == 0) return;
+  std::memcpy(presentedFrame, frame, sizeof presentedFrame);
+  presentedValid = true;
+  for (int i = 0; i < kScreenPixels; ++i) pendingPixels[i] = Rgb565ToXrgb8888(frame[i]);
+  framePending = true;
+  PresentIfDue();
 }
 
 void RedrawWindow() {
@@ -210,6 +334,8 @@ void RedrawWindow() {
   SDL_RenderClear(renderer);
   if (frameShown) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
+  lastPresent = SDL_GetPerformanceCounter();
+  NotePresented(lastPresent);
 }
 
 void ToggleFullScreen() {
@@ -225,6 +351,7 @@ void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (HandleEditorEvent(event)) continue;
+    if (HandleControlsEvent(event)) continue;
     switch (event.type) {
       case SDL_QUIT:  // the window's close button, or an interrupt from the terminal
         if (closeRequests < INT_MAX) ++closeRequests;
@@ -241,8 +368,19 @@ void PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
+          case SDL_WINDOWEVENT_RESIZED:
+            // A size the user gave the window is kept for the next start.
+            if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+              const int scale = std::max(1, std::min(event.window.data1 / kScreenWidth,
+                                                     event.window.data2 / kScreenHeight));
+              if (scale != openedScale || chosenScale != 0) chosenScale = scale;
+            }
+            RedrawWindow();
+            break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+            MeasureRefresh();
             RedrawWindow();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -13,6 +13,9 @@ namespace desktop {
 // Starts SDL and opens the program's window. Without a display, says so in
 // one line on stderr and returns false.
 bool OpenDesktop(const ProgramInfo& program);
+// The installed command's name, which is also the window's class and the
+// desktop entry's name: "zentravok", "zentravok-editor".
+const char* DesktopAppId(ProgramKind kind);
 bool DesktopOpen();
 // The program's window; null while none is open.
 SDL_Window* DesktopWindow();
@@ -21,9 +24,18 @@ void CloseWindow();
 // Closes everything SDL holds.
 void ShutDown();
 
-// Shows a 320 x 240 RGB565 frame, and again when the window is uncovered or
-// resized.
+// Frames are presented as they come, not at the display's refresh (before
+// OpenDesktop: --no-vsync).
+void RefuseVsync();
+
+// Shows a 320 x 240 RGB565 frame at the display's next refresh (at once
+// without vsync), and again when the window is uncovered or resized.
 void ShowFrame(const uint16_t* frame);
+// Presents the newest frame not yet shown when the display's refresh is due.
+void PresentIfDue();
+// Microseconds until a frame waiting for the refresh is due; 0 when none waits.
+uint64_t MicrosecondsUntilPresentDue();
+bool Minimised();
 void RedrawWindow();
 void ToggleFullScreen();
 

@@ -4,65 +4,23 @@
 #include <vector>
 
 #include "platform/backends/sdl/editor_desktop.h"
-#include "platform/backends/sdl/pad_contacts.h"
+#include "platform/backends/sdl/sdl_key_names.h"
 #include "platform/input.h"
+#include "platform/key_table.h"
+#include "platform/pad_contacts.h"
 #include "platform/program.h"
 #include "platform/user_requests.h"
 
 namespace desktop {
 namespace {
 
-// Keys found by position: the stick and the keys whose meaning does not
-// depend on the layout.
-struct ScancodeBinding {
-  SDL_Scancode scancode;
-  int bit;
-};
+controls::KeyTable table;
 
-const ScancodeBinding kScancodeBindings[] = {
-    {SDL_SCANCODE_UP, kStickUp},          {SDL_SCANCODE_DOWN, kStickDown},
-    {SDL_SCANCODE_LEFT, kStickLeft},      {SDL_SCANCODE_RIGHT, kStickRight},
-    {SDL_SCANCODE_KP_8, kStickUp},        {SDL_SCANCODE_KP_2, kStickDown},
-    {SDL_SCANCODE_KP_4, kStickLeft},      {SDL_SCANCODE_KP_6, kStickRight},
-    {SDL_SCANCODE_KP_7, kStickUpLeft},    {SDL_SCANCODE_KP_9, kStickUpRight},
-    {SDL_SCANCODE_KP_1, kStickDownLeft},  {SDL_SCANCODE_KP_3, kStickDownRight},
-    {SDL_SCANCODE_SPACE, kButtonA},       {SDL_SCANCODE_LCTRL, kButtonA},
-    {SDL_SCANCODE_TAB, kButtonSelect},    {SDL_SCANCODE_BACKSPACE, kButtonSelect},
-    {SDL_SCANCODE_KP_PLUS, kButtonVolUp}, {SDL_SCANCODE_KP_MINUS, kButtonVolDown},
-};
-
-// Keys found by the symbol on them, so that A is A on every layout. "=" is
-// the unshifted "+" of many layouts.
-struct KeycodeBinding {
-  SDL_Keycode keycode;
-  int bit;
-};
-
-const KeycodeBinding kKeycodeBindings[] = {
-    {SDLK_a, kButtonA},        {SDLK_b, kButtonB},          {SDLK_x, kButtonX},
-    {SDLK_y, kButtonY},        {SDLK_l, kButtonL},          {SDLK_r, kButtonR},
-    {SDLK_PLUS, kButtonVolUp}, {SDLK_EQUALS, kButtonVolUp}, {SDLK_MINUS, kButtonVolDown},
-};
-
-// Pad buttons by position: the console has A on the left of its face
-// buttons, B on the right, X at the bottom and Y at the top. SDL names them
-// by position on an Xbox pad. In the game the bottom button, where desktop
-// pads put the main action, also fires (SetPadButtonLines).
-struct PadBinding {
-  SDL_GameControllerButton button;
-  int bit;
-};
-
-const PadBinding kPadBindings[] = {
-    {SDL_CONTROLLER_BUTTON_X, kButtonA},
-    {SDL_CONTROLLER_BUTTON_B, kButtonB},
-    {SDL_CONTROLLER_BUTTON_A, kButtonX},
-    {SDL_CONTROLLER_BUTTON_Y, kButtonY},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kButtonL},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kButtonR},
-    {SDL_CONTROLLER_BUTTON_START, kButtonStart},
-    {SDL_CONTROLLER_BUTTON_BACK, kButtonSelect},
-};
+// On the desktop one press of a volume button in the game is held for this
+// many polls at least, so it moves the volume by a step one hears (an eighth
+// of the range) instead of by 1/256; held longer, it goes on as on the
+// console.
+constexpr int kVolumeStepPolls = 32;
 
 std::vector<SDL_GameController*> pads;
 
@@ -75,41 +33,33 @@ std::array<int16_t, SDL_NUM_SCANCODES> keyLines = [] {
 }();
 bool altHeld[2] = {false, false};  // left, right
 InputLines tapped;
-
-bool IsEnter(SDL_Scancode scancode) {
-  return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-}
+// Taps the last poll held, held again at the next poll unless a frame was
+// shown in between: a program that reads its buttons only on the polls
+// before it draws (the game's menus) still sees a tap once.
+InputLines carried;
+int volumePolls[2] = {0, 0};  // down, up: polls a pressed volume button is still held
 
 int LineOfKey(const SDL_Keysym& key) {
-  for (const ScancodeBinding& binding : kScancodeBindings) {
-    if (binding.scancode == key.scancode) return binding.bit;
-  }
-  if (IsEnter(key.scancode)) {
-    const bool alt = (key.mod & KMOD_ALT) != 0 || altHeld[0] || altHeld[1];
-    return alt ? -1 : kButtonStart;
-  }
-  for (const KeycodeBinding& binding : kKeycodeBindings) {
-    if (binding.keycode == key.sym) return binding.bit;
-  }
-  return -1;
+  const bool alt = (key.mod & KMOD_ALT) != 0 || altHeld[0] || altHeld[1];
+  return table.LineOfKey({CodeOfScancode(key.scancode), SymbolOfKeycode(key.sym), alt});
 }
 
-bool GameFiresWithBottomButton() {
+bool IsGame() {
   return ThisProgram().kind == ProgramKind::Game;
 }
 
 void SetPadButtonLines(InputLines& lines, SDL_GameControllerButton button) {
-  for (const PadBinding& binding : kPadBindings) {
-    if (binding.button == button) lines.set(binding.bit);
+  controls::PadButton position;
+  if (PadButtonOf(button, &position)) {
+    table.SetPadButtonLines(lines, position, IsGame());
   }
-  if (button == SDL_CONTROLLER_BUTTON_A && GameFiresWithBottomButton()) lines.set(kButtonA);
 }
 
 SDL_JoystickID InstanceOf(SDL_GameController* pad) {
   return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
 }
 
-void SetContacts(InputLines& lines, uint8_t contacts) {
+void SetStickContacts(InputLines& lines, uint8_t contacts) {
   for (int k = 0; k < 8; ++k) {
     if (contacts & (1u << k)) lines.set(kStickUp + k);
   }
@@ -125,16 +75,22 @@ void ReadKeyboard(InputLines& lines) {
 }
 
 void ReadPad(InputLines& lines, SDL_GameController* pad) {
-  for (const PadBinding& binding : kPadBindings) {
-    if (SDL_GameControllerGetButton(pad, binding.button)) SetPadButtonLines(lines, binding.button);
+  InputLines buttons;
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+    const auto which = static_cast<SDL_GameControllerButton>(button);
+    if (SDL_GameControllerGetButton(pad, which)) SetPadButtonLines(buttons, which);
   }
-  SetContacts(
-      lines, DpadContacts(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0,
-                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0,
-                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0,
-                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0));
-  SetContacts(lines, StickContacts(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
-                                   SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+  controls::CloseCorners(buttons);
+  lines |= buttons;
+  SetStickContacts(
+      lines, controls::StickContacts(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                                     SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+}
+
+void HoldVolumeStep(const InputLines& pressed) {
+  if (!IsGame()) return;  // the editor: one wall kind per press
+  if (pressed.test(kButtonVolDown)) volumePolls[0] = kVolumeStepPolls;
+  if (pressed.test(kButtonVolUp)) volumePolls[1] = kVolumeStepPolls;
 }
 
 }  // namespace
@@ -147,9 +103,25 @@ InputLines ReadInputLines() {
 }
 
 InputLines LatchInputLines() {
-  InputLines lines = ReadInputLines() | tapped;
+  InputLines lines = ReadInputLines() | tapped | carried;
+  carried = tapped;
   tapped.reset();
+  const int volumeLines[2] = {kButtonVolDown, kButtonVolUp};
+  for (int i = 0; i < 2; ++i) {
+    if (volumePolls[i] > 0) {
+      --volumePolls[i];
+      lines.set(static_cast<size_t>(volumeLines[i]));
+    }
+  }
   return lines;
+}
+
+void NoteFrameShownToButtons() {
+  carried.reset();
+}
+
+controls::KeyTable& DesktopKeyTable() {
+  return table;
 }
 
 void HandleKeyEvent(const SDL_KeyboardEvent& event) {
@@ -163,29 +135,34 @@ void HandleKeyEvent(const SDL_KeyboardEvent& event) {
     return;
   }
   if (event.repeat != 0) return;
-  if (scancode == SDL_SCANCODE_ESCAPE) {
+  if (controls::IsBackKey(CodeOfScancode(scancode))) {
     PostUserRequest(kRequestBack);
     return;
   }
   const int line = LineOfKey(event.keysym);
   keyLines[scancode] = static_cast<int16_t>(line);
-  if (line >= 0 && !KeyTakenByShortcut(scancode)) tapped.set(static_cast<size_t>(line));
+  if (line >= 0 && !KeyTakenByShortcut(scancode)) {
+    InputLines pressed;
+    pressed.set(static_cast<size_t>(line));
+    tapped |= pressed;
+    HoldVolumeStep(pressed);
+  }
 }
 
 void HandlePadButtonEvent(const SDL_ControllerButtonEvent& event) {
   if (event.state != SDL_PRESSED) return;
-  const auto button = static_cast<SDL_GameControllerButton>(event.button);
-  SetPadButtonLines(tapped, button);
-  // A d-pad tap closes its stick contact for one poll too.
-  SetContacts(tapped, DpadContacts(button == SDL_CONTROLLER_BUTTON_DPAD_UP,
-                                   button == SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                   button == SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                                   button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+  InputLines pressed;
+  SetPadButtonLines(pressed, static_cast<SDL_GameControllerButton>(event.button));
+  tapped |= pressed;
+  HoldVolumeStep(pressed);
 }
 
 void ReleaseAllKeys() {
   keyLines.fill(-1);
   altHeld[0] = altHeld[1] = false;
+  volumePolls[0] = volumePolls[1] = 0;
+  tapped.reset();
+  carried.reset();
 }
 
 void OpenPad(int deviceIndex) {
@@ -213,9 +190,7 @@ void CloseAllPads() {
 }
 
 bool IsFullScreenKey(const SDL_Keysym& key) {
-  if (key.scancode == SDL_SCANCODE_F11) return true;
-  return (key.mod & KMOD_ALT) != 0 &&
-         (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER);
+  return controls::IsFullScreenKey({CodeOfScancode(key.scancode), {}, (key.mod & KMOD_ALT) != 0});
 }
 
 }  // namespace desktop

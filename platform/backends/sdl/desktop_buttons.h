@@ -3,20 +3,25 @@
 
 #include <SDL.h>
 
-#include <bitset>
+#include "platform/key_table.h"
 
 namespace desktop {
 
-// One flag per input line bit number (0x1184 + 2 * (n / 16), bit n % 16 on
-// the console), set while the button is held.
-constexpr int kInputLineCount = 11 * 16;
-using InputLines = std::bitset<kInputLineCount>;
+using controls::InputLines;
+using controls::kInputLineCount;
 
 // The lines held right now, as far as the last PumpEvents knows.
 InputLines ReadInputLines();
 // The lines for one poll: those held now and those pressed since the last
-// poll, so a press and release between two polls counts as held for one poll.
+// poll, so a press and release between two polls counts as held for one
+// poll, and for the next one too when no frame was shown in between. In the
+// game a press of VOL UP or VOL DOWN is held long enough to be heard.
 InputLines LatchInputLines();
+// A frame was shown: taps already seen are not held again.
+void NoteFrameShownToButtons();
+
+// The keys and pad buttons in use; the controls page changes them.
+controls::KeyTable& DesktopKeyTable();
 
 // Keys and pad buttons as they go down and up. Escape is no button: it posts
 // the back request. An Enter pressed with Alt is the full-screen chord and

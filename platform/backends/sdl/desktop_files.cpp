@@ -51,8 +51,9 @@ std::string InstalledLevelsPath() {
   return WithoutParentSteps(path);
 }
 
-// mkdir -p with the convention's 0700 for what it creates.
-bool MakeDirs(const std::string& dir) {
+}  // namespace
+
+bool MakeConfigDirs(const std::string& dir) {
   for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
     const std::string part = dir.substr(0, slash);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -61,8 +62,6 @@ bool MakeDirs(const std::string& dir) {
   struct stat info;
   return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-}  // namespace
 
 std::string ConfigDir(const char* xdgConfigHome, const char* home) {
   if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
@@ -74,8 +73,18 @@ std::string ConfigDir(const char* xdgConfigHome, const char* home) {
 
 FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const FileFacts& facts) {
   FileChoice choice;
-  // As on the console, or as the user asked.
-  if (facts.levelsHere || facts.levelsNamed) return choice;
+  // As on the console.
+  if (facts.levelsHere) return choice;
+  // A levels file named from a folder that is no game folder (a source
+  // tree, the home folder): the settings go where the installed game keeps
+  // them, not into whatever folder the command was typed in.
+  if (facts.levelsNamed) {
+    if (!facts.configDir.empty()) {
+      choice.settings = facts.configDir + "/" + kSettingsName;
+      choice.needsConfigDir = true;
+    }
+    return choice;
+  }
   const std::string here = facts.workingDir + "/" + kLevelsName;
   if (kind == ProgramKind::Editor) {
     // The editor edits the maps.dat of its folder, never the installed one.
@@ -85,7 +94,8 @@ FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const F
     if (!facts.installedLevels.empty()) {
       choice.message += "; or copy the installed " + facts.installedLevels;
     }
-    choice.message += "), or name a levels file: editor FILE (a new one starts blank)";
+    choice.message +=
+        std::string("), or name a levels file: ") + programName + " FILE (a new one starts blank)";
     return choice;
   }
   if (!facts.installedLevels.empty()) {
@@ -102,7 +112,7 @@ FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const F
   return choice;
 }
 
-void PlaceProgramFiles(const ProgramInfo& program) {
+void PlaceProgramFiles(const ProgramInfo& program, const char* command) {
   FileFacts facts;
   facts.workingDir = WorkingDir();
   facts.levelsNamed = LevelsFileNamed();
@@ -112,9 +122,9 @@ void PlaceProgramFiles(const ProgramInfo& program) {
     facts.installedLevels = facts.installedWhere;
   }
   facts.configDir = ConfigDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  FileChoice choice = ChooseProgramFiles(program.kind, program.name, facts);
-  if (choice.needsConfigDir && !MakeDirs(facts.configDir)) {
-    std::fprintf(stderr, "%s: cannot create %s (%s): settings will not be saved\n", program.name,
+  FileChoice choice = ChooseProgramFiles(program.kind, command, facts);
+  if (choice.needsConfigDir && !MakeConfigDirs(facts.configDir)) {
+    std::fprintf(stderr, "%s: cannot create %s (%s): settings will not be saved\n", command,
                  facts.configDir.c_str(), std::strerror(errno));
   }
   if (!choice.message.empty()) std::fprintf(stderr, "%s\n", choice.message.c_str());

@@ -35,8 +35,12 @@ FileChoice ChooseProgramFiles(ProgramKind kind, const char* programName, const F
 // Only an absolute XDG_CONFIG_HOME counts, as the convention says.
 std::string ConfigDir(const char* xdgConfigHome, const char* home);
 
+// mkdir -p with the XDG convention's 0700 for the folders it creates.
+bool MakeConfigDirs(const std::string& dir);
+
 // Gathers the facts, makes the choice, says what is missing and names the
-// files chosen. Called by the desktop entry point before the program runs.
-void PlaceProgramFiles(const ProgramInfo& program);
+// files chosen. Called by the desktop entry point before the program runs;
+// `command` is the name it was started by, for the messages.
+void PlaceProgramFiles(const ProgramInfo& program, const char* command);
 
 }  // namespace desktop

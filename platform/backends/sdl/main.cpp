@@ -33,6 +33,14 @@ bool Readable(const char* path, std::string* reason) {
   return read;
 }
 
+// The name the program was started by ("zentravok" once installed, "game"
+// in the build folder), for the usage line.
+std::string CommandName(int argc, char** argv, const ProgramInfo& program) {
+  if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return program.name;
+  const char* slash = std::strrchr(argv[0], '/');
+  return slash != nullptr ? slash + 1 : argv[0];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,9 +52,12 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   if (line.help) {
-    std::fputs(desktop::CommandLineUsage(program.name).c_str(), stdout);
+    std::fputs(
+        desktop::CommandLineUsage(CommandName(argc, argv, program).c_str(), program.kind).c_str(),
+        stdout);
     return 0;
   }
+  if (line.noVsync) desktop::RefuseVsync();
   if (!line.levelsFile.empty()) {
     if (program.kind == ProgramKind::Game && !Readable(line.levelsFile.c_str(), &error)) {
       std::fprintf(stderr, "%s: cannot read %s: %s\n", program.name, line.levelsFile.c_str(),
@@ -65,7 +76,7 @@ int main(int argc, char** argv) {
     RequestReplay(line.replayFile.c_str(), ReplayMode::kWatch);
   }
   if (!desktop::OpenDesktop(program)) return 1;
-  desktop::PlaceProgramFiles(program);
+  desktop::PlaceProgramFiles(program, CommandName(argc, argv, program).c_str());
   const int status = program.run();
   desktop::ShutDown();
   return status;

@@ -11,6 +11,7 @@
 #include "platform/backends/sdl/desktop.h"
 #include "platform/backends/sdl/desktop_buttons.h"
 #include "platform/backends/sdl/desktop_clock.h"
+#include "platform/backends/sdl/desktop_controls.h"
 #include "platform/backends/sdl/editor_desktop.h"
 #include "platform/frame_blocks.h"
 #include "platform/hardware.h"
@@ -50,8 +51,8 @@ void FlipBuffers(const uint16_t* frame, bool waitVsync) {
   pollsSincePacing = 0;
 }
 
-// The frame period already paces the programs; tearing is left to the
-// window system.
+// The frame period paces the programs; the window waits for the display's
+// refresh itself when it presents (desktop.h), so nothing waits here.
 void WaitVsync() {}
 
 uint32_t ReadTicks() {
@@ -68,10 +69,15 @@ uint32_t WaitTicks(uint32_t units) {
   const uint32_t start = ReadTicks();
   uint32_t reached;
   while ((reached = TicksElapsed(start)) < units) {
+    // A finished frame waiting for the display's refresh is shown from here.
+    desktop::PresentIfDue();
     const uint32_t sleep = desktop::SleepUnits(units - reached);
     if (sleep > 0) {
       desktop::PumpEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(sleep * 100));
+      auto rest = std::chrono::microseconds(sleep * 100);
+      const uint64_t due = desktop::MicrosecondsUntilPresentDue();
+      if (due > 0 && std::chrono::microseconds(due) < rest) rest = std::chrono::microseconds(due);
+      std::this_thread::sleep_for(rest);
     } else {
       std::this_thread::yield();
     }
@@ -88,8 +94,11 @@ void LatchButtons() {
     ++pollsSincePacing;
   }
   desktop::NoteEditorFrameDrawn();
+  desktop::PresentIfDue();
   desktop::PumpEvents();
   latchedLines = desktop::LatchInputLines();
+  // The controls page has the keyboard and pads while it is open.
+  if (desktop::ControlsPageOpen()) latchedLines.reset();
   lastLatch = Clock::now();
 }
 
