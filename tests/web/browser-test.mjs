@@ -1,0 +1,313 @@
+// The web page in a real browser (Debian's chromium, headless, through
+// puppeteer-core): the page loads without a console error and shows the
+// title exactly as the headless game draws it; keys start a new game at
+// level 01; settings survive a reload; the editor paints, saves, survives a
+// reload and downloads a maps file that zv-levels accepts; the touch controls
+// move the ship. Behaviour only: timing is the benchmark's (bench/web).
+//
+//   node browser-test.mjs SITE_DIR HOST_BUILD_DIR
+// Prints one line per check and "N passed, N failed".
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+import { serve } from './serve.mjs';
+
+const [site, hostBuild] = process.argv.slice(2);
+if (!site || !hostBuild) {
+  console.error('usage: node browser-test.mjs SITE_DIR HOST_BUILD_DIR');
+  process.exit(2);
+}
+const work = mkdtempSync(join(tmpdir(), 'zv-browser-'));
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+let passed = 0;
+let failed = 0;
+
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok: ${name}`);
+    ++passed;
+  } catch (error) {
+    console.log(`FAILED: ${name}: ${error.message}`);
+    ++failed;
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// The headless frame digest: 64-bit FNV-1a over words of two pixels.
+function frameDigest(pixels) {
+  let hash = 0xcbf29ce484222325n;
+  const prime = 0x100000001b3n;
+  for (let i = 0; i + 1 < pixels.length; i += 2) {
+    hash = ((hash ^ BigInt(pixels[i] | (pixels[i + 1] << 16) >>> 0)) * prime) & 0xffffffffffffffffn;
+  }
+  return hash.toString(16).padStart(16, '0');
+}
+
+// The RGB565 pixels of a headless PNG dump (8-bit RGB, any filter).
+function pngPixels(file) {
+  const data = readFileSync(file);
+  let at = 8;
+  const idat = [];
+  let width = 0;
+  let height = 0;
+  while (at < data.length) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString('latin1', at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      expect(body[8] === 8 && body[9] === 2, 'expected an 8-bit RGB PNG');
+    }
+    if (type === 'IDAT') idat.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * 3;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= 3 ? rows[y * stride + x - 3] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const upLeft = x >= 3 && y > 0 ? rows[(y - 1) * stride + x - 3] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      if (filter === 2) predicted = up;
+      if (filter === 3) predicted = (left + up) >> 1;
+      if (filter === 4) {
+        const p = left + up - upLeft;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      rows[y * stride + x] = (value + predicted) & 255;
+    }
+  }
+  const pixels = new Array(width * height);
+  for (let i = 0; i < width * height; ++i) {
+    const r = rows[3 * i], g = rows[3 * i + 1], b = rows[3 * i + 2];
+    pixels[i] = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+  }
+  return pixels;
+}
+
+// A headless run of the host's game: its frame digests and a dump of the
+// frames in `dumpFrames` (numbers), from the given script.
+function headlessGame(name, script, frames, dumpEvery) {
+  const dir = join(work, name);
+  const dump = join(dir, 'frames');
+  execFileSync('mkdir', ['-p', join(dir, 'run')]);
+  writeFileSync(join(dir, 'script.txt'), script);
+  execFileSync('cp', [join(hostBuild, 'maps.dat'), join(dir, 'run')]);
+  execFileSync(join(hostBuild, 'game-headless'), [
+    '--dir', join(dir, 'run'), '--input', join(dir, 'script.txt'), '--seed', '0',
+    '--frames', String(frames), '--digest', join(dir, 'digests.txt'),
+    '--dump', dump, '--dump-every', String(dumpEvery)]);
+  const digests = new Map();
+  for (const line of readFileSync(join(dir, 'digests.txt'), 'utf8').split('\n')) {
+    const [number, digest] = line.split(' ');
+    if (digest) digests.set(Number(number), digest);
+  }
+  return { digests, dump };
+}
+
+async function press(page, key, holdMs = 120, afterMs = 150) {
+  await page.keyboard.down(key);
+  await sleep(holdMs);
+  await page.keyboard.up(key);
+  await sleep(afterMs);
+}
+
+async function waitFor(page, test, what, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await page.evaluate(test);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+const state = (page) => page.evaluate(() => zentravok.state());
+
+const server = await serve(site, 0);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({
+  executablePath: process.env.ZV_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+         `--user-data-dir=${join(work, 'profile')}`],
+});
+const consoleErrors = [];
+async function openPage(path, options = {}) {
+  const page = await browser.newPage();
+  if (options.touch) {
+    await page.emulate({ viewport: { width: 800, height: 600, hasTouch: true, isMobile: true },
+                         userAgent: await browser.userAgent() });
+  } else {
+    await page.setViewport({ width: 1280, height: 900 });
+  }
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(`${path}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => consoleErrors.push(`${path}: ${error.message}`));
+  await page.goto(base + path);
+  await waitFor(page, () => document.body.dataset.state === 'ready', 'the page to load');
+  return page;
+}
+
+try {
+  // The title: frame for frame the headless game's, with no button held.
+  const title = headlessGame('title', '100000\n', 150, 1000);
+  await check('the canvas shows the title as the headless game draws it', async () => {
+    const page = await openPage('index.html?seed=0');
+    await page.click('#screen');
+    await waitFor(page, () => zentravok.lastFrame().number >= 100, 'frame 100');
+    const shown = await page.evaluate(() => zentravok.lastFrame());
+    expect(title.digests.has(shown.number), `no headless frame ${shown.number}`);
+    expect(frameDigest(shown.pixels) === title.digests.get(shown.number),
+           `frame ${shown.number}: page ${frameDigest(shown.pixels)}, ` +
+           `headless ${title.digests.get(shown.number)}`);
+    await page.close();
+  });
+
+  const newGame = headlessGame('new-game', '10\n4 START\n4\n4 START\n4\n100000\n', 150, 150);
+  await check('keys start a NEW GAME and the status strip shows level 01', async () => {
+    const page = await openPage('index.html?seed=0');
+    await press(page, 'Space');  // starts the page only
+    await sleep(300);
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    const playing = await waitFor(page, () => {
+      const s = zentravok.state();
+      return s && s.player && s.player.present ? s : null;
+    }, 'the player in the arena');
+    expect(playing.level === 0, `level ${playing.level}`);
+    await sleep(300);
+    const shown = await page.evaluate(() => zentravok.lastFrame());
+    const expected = pngPixels(join(newGame.dump, 'frame-000150.png'));
+    for (let y = 232; y < 240; ++y) {
+      for (let x = 216; x < 280; ++x) {
+        expect(shown.pixels[y * 320 + x] === expected[y * 320 + x],
+               `the strip differs from the headless game's at (${x}, ${y})`);
+      }
+    }
+    await page.close();
+  });
+
+  await check('settings survive a reload', async () => {
+    let page = await openPage('index.html?seed=0');
+    await press(page, 'Space');
+    await sleep(300);
+    // NEW GAME, pause, SETTINGS, music volume down, DONE, QUIT: the game saves.
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    await waitFor(page, () => zentravok.state() && zentravok.state().player.present, 'play');
+    await press(page, 'Enter');
+    await press(page, 'ArrowDown');
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await press(page, 'ArrowLeft', 600);
+    const changed = (await state(page)).settings.musicVolume;
+    expect(changed < 256, `music volume ${changed} after LEFT`);
+    await press(page, 'ArrowDown');
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await waitFor(page, () => document.getElementById('prompt').hidden === false, 'the end');
+    await sleep(1200);  // the storage is written within half a second
+    await page.reload();
+    await waitFor(page, () => document.body.dataset.state === 'ready', 'the reload');
+    await press(page, 'Space');
+    await sleep(500);
+    const after = (await state(page)).settings.musicVolume;
+    expect(after === changed, `music volume ${after} after the reload, ${changed} before`);
+    await page.close();
+  });
+
+  await check('the editor paints, saves, survives a reload and downloads a valid file',
+    async () => {
+      let page = await openPage('editor.html');
+      await press(page, 'Space');
+      await sleep(500);
+      const before = await state(page);
+      await press(page, 'ArrowDown', 60);
+      await press(page, 'ArrowRight', 60);
+      await press(page, 'a', 60);
+      const painted = await state(page);
+      expect(painted.cursorRow === before.cursorRow + 1, `cursor row ${painted.cursorRow}`);
+      // Save from the editor's menu: START opens it, SAVE is its first item.
+      await press(page, 'Enter');
+      await press(page, 'Enter');
+      await sleep(1200);
+      const saved = await page.evaluate(() =>
+        Array.from(zentravok.module.FS.readFile('/editor/maps.dat')));
+      await page.reload();
+      await waitFor(page, () => document.body.dataset.state === 'ready', 'the reload');
+      const kept = await page.evaluate(() =>
+        Array.from(zentravok.module.FS.readFile('/editor/maps.dat')));
+      expect(kept.length === saved.length && kept.every((b, i) => b === saved[i]),
+             'the saved maps differ after the reload');
+      const client = await page.createCDPSession();
+      const downloads = join(work, 'downloads');
+      await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.click('#download-maps');
+      let file = null;
+      for (let i = 0; i < 100 && !file; ++i) {
+        await sleep(100);
+        try {
+          file = readdirSync(downloads).find((name) => name === 'maps.dat');
+        } catch { /* not yet */ }
+      }
+      expect(file, 'no maps.dat downloaded');
+      execFileSync(join(hostBuild, 'zv-levels'), ['check', join(downloads, 'maps.dat')]);
+      await page.close();
+    });
+
+  await check('the touch controls move the ship', async () => {
+    const page = await openPage('index.html?seed=0', { touch: true });
+    expect(await page.evaluate(() => !document.getElementById('touch').hidden),
+           'no touch controls on a touch device');
+    const tap = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await sleep(250);
+    };
+    await tap('[data-line="8"]');  // starts the page
+    await sleep(300);
+    await tap('[data-line="8"]');
+    await tap('[data-line="8"]');
+    const start = await waitFor(page, () => {
+      const s = zentravok.state();
+      return s && s.player && s.player.present ? s : null;
+    }, 'the player in the arena');
+    const stick = await (await page.$('#stick')).boundingBox();
+    await page.touchscreen.touchStart(stick.x + stick.width / 2, stick.y + stick.height / 2);
+    await page.touchscreen.touchMove(stick.x + stick.width - 2, stick.y + stick.height / 2);
+    await sleep(600);
+    await page.touchscreen.touchEnd();
+    const moved = await state(page);
+    expect(moved.player.x > start.player.x, `x ${start.player.x} -> ${moved.player.x}`);
+    await page.close();
+  });
+
+  await check('no page wrote an error to the console', async () => {
+    expect(consoleErrors.length === 0, consoleErrors.join('; '));
+  });
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
