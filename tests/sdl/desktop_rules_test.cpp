@@ -9,50 +9,10 @@
 #include "platform/backends/sdl/audio_queue.h"
 #include "platform/backends/sdl/command_line.h"
 #include "platform/backends/sdl/desktop_clock.h"
-#include "platform/backends/sdl/pad_contacts.h"
 #include "platform/backends/sdl/recovery_file.h"
 #include "platform/backends/sdl/silent_output.h"
-#include "platform/input.h"
 
 namespace {
-
-uint8_t Contacts(std::initializer_list<int> bits) {
-  uint8_t mask = 0;
-  for (int bit : bits) mask |= static_cast<uint8_t>(1u << (bit - kStickUp));
-  return mask;
-}
-
-struct StickCase {
-  int x, y;
-  uint8_t contacts;
-};
-
-TEST(PadContacts, StickClosesOneContactStraightAndThreeTowardACorner) {
-  const StickCase cases[] = {
-      {0, 0, 0},
-      {7000, 3000, 0},  // inside the dead zone
-      {-32768, 0, Contacts({kStickLeft})},
-      {32767, 12000, Contacts({kStickRight})},  // 20 degrees off: still straight
-      {0, -32768, Contacts({kStickUp})},
-      {5000, 32767, Contacts({kStickDown})},
-      {-20000, -20000, Contacts({kStickUpLeft, kStickUp, kStickLeft})},
-      {20000, -20000, Contacts({kStickUpRight, kStickUp, kStickRight})},
-      {-20000, 20000, Contacts({kStickDownLeft, kStickDown, kStickLeft})},
-      {32767, 16000, Contacts({kStickDownRight, kStickDown, kStickRight})},  // 26 degrees
-  };
-  for (const StickCase& c : cases) {
-    EXPECT_EQ(desktop::StickContacts(c.x, c.y), c.contacts) << c.x << ", " << c.y;
-  }
-}
-
-TEST(PadContacts, DpadCornersAlsoCloseTheDiagonal) {
-  EXPECT_EQ(desktop::DpadContacts(false, false, false, false), 0);
-  EXPECT_EQ(desktop::DpadContacts(true, false, false, false), Contacts({kStickUp}));
-  EXPECT_EQ(desktop::DpadContacts(false, true, false, true),
-            Contacts({kStickDown, kStickRight, kStickDownRight}));
-  EXPECT_EQ(desktop::DpadContacts(true, false, true, false),
-            Contacts({kStickUp, kStickLeft, kStickUpLeft}));
-}
 
 TEST(DesktopClock, CountsAtTheConsoleRateAndWrapsLikeItsCounter) {
   EXPECT_EQ(desktop::CountsFromNanoseconds(0), 0u);

@@ -4,65 +4,17 @@
 #include <vector>
 
 #include "platform/backends/sdl/editor_desktop.h"
-#include "platform/backends/sdl/pad_contacts.h"
+#include "platform/backends/sdl/sdl_key_names.h"
 #include "platform/input.h"
+#include "platform/key_table.h"
+#include "platform/pad_contacts.h"
 #include "platform/program.h"
 #include "platform/user_requests.h"
 
 namespace desktop {
 namespace {
 
-// Keys found by position: the stick and the keys whose meaning does not
-// depend on the layout.
-struct ScancodeBinding {
-  SDL_Scancode scancode;
-  int bit;
-};
-
-const ScancodeBinding kScancodeBindings[] = {
-    {SDL_SCANCODE_UP, kStickUp},          {SDL_SCANCODE_DOWN, kStickDown},
-    {SDL_SCANCODE_LEFT, kStickLeft},      {SDL_SCANCODE_RIGHT, kStickRight},
-    {SDL_SCANCODE_KP_8, kStickUp},        {SDL_SCANCODE_KP_2, kStickDown},
-    {SDL_SCANCODE_KP_4, kStickLeft},      {SDL_SCANCODE_KP_6, kStickRight},
-    {SDL_SCANCODE_KP_7, kStickUpLeft},    {SDL_SCANCODE_KP_9, kStickUpRight},
-    {SDL_SCANCODE_KP_1, kStickDownLeft},  {SDL_SCANCODE_KP_3, kStickDownRight},
-    {SDL_SCANCODE_SPACE, kButtonA},       {SDL_SCANCODE_LCTRL, kButtonA},
-    {SDL_SCANCODE_TAB, kButtonSelect},    {SDL_SCANCODE_BACKSPACE, kButtonSelect},
-    {SDL_SCANCODE_KP_PLUS, kButtonVolUp}, {SDL_SCANCODE_KP_MINUS, kButtonVolDown},
-};
-
-// Keys found by the symbol on them, so that A is A on every layout. "=" is
-// the unshifted "+" of many layouts.
-struct KeycodeBinding {
-  SDL_Keycode keycode;
-  int bit;
-};
-
-const KeycodeBinding kKeycodeBindings[] = {
-    {SDLK_a, kButtonA},        {SDLK_b, kButtonB},          {SDLK_x, kButtonX},
-    {SDLK_y, kButtonY},        {SDLK_l, kButtonL},          {SDLK_r, kButtonR},
-    {SDLK_PLUS, kButtonVolUp}, {SDLK_EQUALS, kButtonVolUp}, {SDLK_MINUS, kButtonVolDown},
-};
-
-// Pad buttons by position: the console has A on the left of its face
-// buttons, B on the right, X at the bottom and Y at the top. SDL names them
-// by position on an Xbox pad. In the game the bottom button, where desktop
-// pads put the main action, also fires (SetPadButtonLines).
-struct PadBinding {
-  SDL_GameControllerButton button;
-  int bit;
-};
-
-const PadBinding kPadBindings[] = {
-    {SDL_CONTROLLER_BUTTON_X, kButtonA},
-    {SDL_CONTROLLER_BUTTON_B, kButtonB},
-    {SDL_CONTROLLER_BUTTON_A, kButtonX},
-    {SDL_CONTROLLER_BUTTON_Y, kButtonY},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kButtonL},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kButtonR},
-    {SDL_CONTROLLER_BUTTON_START, kButtonStart},
-    {SDL_CONTROLLER_BUTTON_BACK, kButtonSelect},
-};
+const controls::KeyTable table;
 
 std::vector<SDL_GameController*> pads;
 
@@ -76,22 +28,9 @@ std::array<int16_t, SDL_NUM_SCANCODES> keyLines = [] {
 bool altHeld[2] = {false, false};  // left, right
 InputLines tapped;
 
-bool IsEnter(SDL_Scancode scancode) {
-  return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-}
-
 int LineOfKey(const SDL_Keysym& key) {
-  for (const ScancodeBinding& binding : kScancodeBindings) {
-    if (binding.scancode == key.scancode) return binding.bit;
-  }
-  if (IsEnter(key.scancode)) {
-    const bool alt = (key.mod & KMOD_ALT) != 0 || altHeld[0] || altHeld[1];
-    return alt ? -1 : kButtonStart;
-  }
-  for (const KeycodeBinding& binding : kKeycodeBindings) {
-    if (binding.keycode == key.sym) return binding.bit;
-  }
-  return -1;
+  const bool alt = (key.mod & KMOD_ALT) != 0 || altHeld[0] || altHeld[1];
+  return table.LineOfKey({CodeOfScancode(key.scancode), SymbolOfKeycode(key.sym), alt});
 }
 
 bool GameFiresWithBottomButton() {
@@ -99,17 +38,17 @@ bool GameFiresWithBottomButton() {
 }
 
 void SetPadButtonLines(InputLines& lines, SDL_GameControllerButton button) {
-  for (const PadBinding& binding : kPadBindings) {
-    if (binding.button == button) lines.set(binding.bit);
+  controls::PadButton position;
+  if (PadButtonOf(button, &position)) {
+    table.SetPadButtonLines(lines, position, GameFiresWithBottomButton());
   }
-  if (button == SDL_CONTROLLER_BUTTON_A && GameFiresWithBottomButton()) lines.set(kButtonA);
 }
 
 SDL_JoystickID InstanceOf(SDL_GameController* pad) {
   return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
 }
 
-void SetContacts(InputLines& lines, uint8_t contacts) {
+void SetStickContacts(InputLines& lines, uint8_t contacts) {
   for (int k = 0; k < 8; ++k) {
     if (contacts & (1u << k)) lines.set(kStickUp + k);
   }
@@ -125,16 +64,16 @@ void ReadKeyboard(InputLines& lines) {
 }
 
 void ReadPad(InputLines& lines, SDL_GameController* pad) {
-  for (const PadBinding& binding : kPadBindings) {
-    if (SDL_GameControllerGetButton(pad, binding.button)) SetPadButtonLines(lines, binding.button);
+  InputLines buttons;
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+    const auto which = static_cast<SDL_GameControllerButton>(button);
+    if (SDL_GameControllerGetButton(pad, which)) SetPadButtonLines(buttons, which);
   }
-  SetContacts(
-      lines, DpadContacts(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0,
-                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0,
-                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0,
-                          SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0));
-  SetContacts(lines, StickContacts(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
-                                   SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+  controls::CloseCorners(buttons);
+  lines |= buttons;
+  SetStickContacts(
+      lines, controls::StickContacts(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                                     SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
 }
 
 }  // namespace
@@ -163,7 +102,7 @@ void HandleKeyEvent(const SDL_KeyboardEvent& event) {
     return;
   }
   if (event.repeat != 0) return;
-  if (scancode == SDL_SCANCODE_ESCAPE) {
+  if (controls::IsBackKey(CodeOfScancode(scancode))) {
     PostUserRequest(kRequestBack);
     return;
   }
@@ -174,13 +113,7 @@ void HandleKeyEvent(const SDL_KeyboardEvent& event) {
 
 void HandlePadButtonEvent(const SDL_ControllerButtonEvent& event) {
   if (event.state != SDL_PRESSED) return;
-  const auto button = static_cast<SDL_GameControllerButton>(event.button);
-  SetPadButtonLines(tapped, button);
-  // A d-pad tap closes its stick contact for one poll too.
-  SetContacts(tapped, DpadContacts(button == SDL_CONTROLLER_BUTTON_DPAD_UP,
-                                   button == SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                                   button == SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                                   button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+  SetPadButtonLines(tapped, static_cast<SDL_GameControllerButton>(event.button));
 }
 
 void ReleaseAllKeys() {
@@ -213,9 +146,7 @@ void CloseAllPads() {
 }
 
 bool IsFullScreenKey(const SDL_Keysym& key) {
-  if (key.scancode == SDL_SCANCODE_F11) return true;
-  return (key.mod & KMOD_ALT) != 0 &&
-         (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER);
+  return controls::IsFullScreenKey({CodeOfScancode(key.scancode), {}, (key.mod & KMOD_ALT) != 0});
 }
 
 }  // namespace desktop

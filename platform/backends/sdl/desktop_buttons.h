@@ -3,14 +3,12 @@
 
 #include <SDL.h>
 
-#include <bitset>
+#include "platform/key_table.h"
 
 namespace desktop {
 
-// One flag per input line bit number (0x1184 + 2 * (n / 16), bit n % 16 on
-// the console), set while the button is held.
-constexpr int kInputLineCount = 11 * 16;
-using InputLines = std::bitset<kInputLineCount>;
+using controls::InputLines;
+using controls::kInputLineCount;
 
 // The lines held right now, as far as the last PumpEvents knows.
 InputLines ReadInputLines();

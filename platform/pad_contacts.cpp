@@ -1,8 +1,8 @@
-#include "platform/backends/sdl/pad_contacts.h"
+#include "platform/pad_contacts.h"
 
 #include <cstdlib>
 
-namespace desktop {
+namespace controls {
 namespace {
 
 enum Contact { kUp = 0, kUpLeft, kLeft, kDownLeft, kDown, kDownRight, kRight, kUpRight };
@@ -29,17 +29,4 @@ uint8_t StickContacts(int x, int y) {
   return Corner(x < 0 ? kDownLeft : kDownRight);
 }
 
-uint8_t DpadContacts(bool up, bool down, bool left, bool right) {
-  uint8_t mask = 0;
-  if (up) mask |= Bit(kUp);
-  if (down) mask |= Bit(kDown);
-  if (left) mask |= Bit(kLeft);
-  if (right) mask |= Bit(kRight);
-  if (up && left) mask |= Bit(kUpLeft);
-  if (up && right) mask |= Bit(kUpRight);
-  if (down && left) mask |= Bit(kDownLeft);
-  if (down && right) mask |= Bit(kDownRight);
-  return mask;
-}
-
-}  // namespace desktop
+}  // namespace controls
