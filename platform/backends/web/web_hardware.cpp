@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/backends/sdl/volume_overlay.h"
-#include "platform/backends/web/web_pads.h"
+#include "platform/backends/web/web_controls.h"
 #include "platform/backends/web/web_page.h"
 #include "platform/hardware.h"
 #include "platform/input.h"
@@ -32,7 +32,7 @@ constexpr int kSoundHandle = 3;
 
 const double clockStartMs = web::PageNowMs();
 int pollsSincePacing = 0;
-web::InputLines latched;
+controls::InputLines latched;
 uint32_t framesShown = 0;
 uint16_t overlaid[kScreenPixels];
 uint16_t lastFrame[kScreenPixels];
@@ -115,26 +115,26 @@ void LatchButtons() {
   } else {
     ++pollsSincePacing;
   }
-  uint8_t lines[web::kInputLineCount] = {};
+  uint8_t lines[controls::kInputLineCount] = {};
   int16_t pads[kMaxPads * 3] = {};
   const int padCount = web::PageReadInput(lines, pads, kMaxPads);
   latched.reset();
-  for (int bit = 0; bit < web::kInputLineCount; ++bit) {
+  for (int bit = 0; bit < controls::kInputLineCount; ++bit) {
     if (lines[bit] != 0) latched.set(static_cast<size_t>(bit));
   }
-  const bool bottomAlsoFires = ThisProgram().kind == ProgramKind::Game;
+  const bool game = ThisProgram().kind == ProgramKind::Game;
   for (int i = 0; i < padCount && i < kMaxPads; ++i) {
     web::PadState pad;
     pad.buttons = static_cast<uint16_t>(pads[3 * i]);
     pad.x = pads[3 * i + 1];
     pad.y = pads[3 * i + 2];
-    web::SetPadLines(pad, bottomAlsoFires, &latched);
+    web::SetPadLines(pad, game, &latched);
   }
   TakePageRequests();
 }
 
 int ButtonDown(int bit) {
-  if (bit < 0 || bit >= web::kInputLineCount) return 0;
+  if (bit < 0 || bit >= controls::kInputLineCount) return 0;
   return latched.test(static_cast<size_t>(bit)) ? 1 : 0;
 }
 

@@ -11,30 +11,9 @@
   const PAUSE_REQUEST = 2;
   const BACK_REQUEST = 1;
 
-  // The desktop's keys. By position: the stick and the keys whose meaning
-  // does not depend on the layout.
-  const LINES_BY_CODE = {
-    ArrowUp: 160, ArrowDown: 164, ArrowLeft: 162, ArrowRight: 166,
-    Numpad8: 160, Numpad2: 164, Numpad4: 162, Numpad6: 166,
-    Numpad7: 161, Numpad9: 167, Numpad1: 163, Numpad3: 165,
-    Space: 12, ControlLeft: 12, Tab: 9, Backspace: 9,
-    NumpadAdd: 23, NumpadSubtract: 22, Enter: 8, NumpadEnter: 8,
-  };
-  // By the symbol on the key, so that A is A on every layout; "=" is the
-  // unshifted "+" of many layouts.
-  const LINES_BY_KEY = {
-    a: 12, b: 13, x: 14, y: 15, l: 10, r: 11, '+': 23, '=': 23, '-': 22,
-  };
-
-  function lineOfKey(event) {
-    if (event.code in LINES_BY_CODE) {
-      const isEnter = event.code === 'Enter' || event.code === 'NumpadEnter';
-      if (isEnter && event.altKey) return -1;  // the full-screen chord
-      return LINES_BY_CODE[event.code];
-    }
-    const key = event.key.length === 1 ? event.key.toLowerCase() : '';
-    return key in LINES_BY_KEY ? LINES_BY_KEY[key] : -1;
-  }
+  // What the program's key table says a key does (web_controls.h).
+  const KEY_BACK = -2;
+  const KEY_FULL_SCREEN = -3;
 
   class Page {
     constructor(options) {
@@ -123,8 +102,16 @@
       window.requestAnimationFrame(watchPads);
     }
 
+    keyAction(event) {
+      const symbol = event.key.length === 1 ? event.key.toLowerCase() : '';
+      return this.module.ccall('zv_key_action', 'number', ['string', 'string', 'number'],
+                               [event.code, symbol, event.altKey ? 1 : 0]);
+    }
+
     keyDown(event) {
-      if (event.code === 'F11' || (event.altKey && event.code === 'Enter')) {
+      if (!this.module) return;
+      const action = this.keyAction(event);
+      if (action === KEY_FULL_SCREEN) {
         event.preventDefault();
         this.toggleFullScreen();
         return;
@@ -139,17 +126,18 @@
         }
         return;
       }
-      if (event.code === 'Escape') {
+      if (action === KEY_BACK) {
         event.preventDefault();
         if (!event.repeat) this.requests |= BACK_REQUEST;
         return;
       }
-      const line = lineOfKey(event);
-      if (line < 0 || event.ctrlKey && event.code !== 'ControlLeft' || event.metaKey) return;
+      // Browser shortcuts (Ctrl+R, Ctrl+W...) stay the browser's; Left Ctrl
+      // alone fires.
+      if (action < 0 || (event.ctrlKey && event.code !== 'ControlLeft') || event.metaKey) return;
       event.preventDefault();
       if (event.repeat) return;
-      this.keyLines.set(event.code, line);
-      this.tapped[line] = 1;
+      this.keyLines.set(event.code, action);
+      this.tapped[action] = 1;
     }
 
     // Nothing stays held when the page loses the keyboard, and the game
