@@ -240,16 +240,26 @@ try {
       let page = await openPage('editor.html');
       await press(page, 'Space');
       await sleep(500);
-      const before = await state(page);
-      await press(page, 'ArrowDown', 60);
-      await press(page, 'ArrowRight', 60);
+      // The cursor to (2, 2), off the protected corners, and paint there.
+      for (const key of ['ArrowDown', 'ArrowDown', 'ArrowRight', 'ArrowRight']) {
+        await press(page, key, 40, 150);
+      }
+      const cursor = await state(page);
+      expect(cursor.cursorColumn === 2 && cursor.cursorRow === 2,
+             `cursor at (${cursor.cursorColumn}, ${cursor.cursorRow})`);
       await press(page, 'a', 60);
-      const painted = await state(page);
-      expect(painted.cursorRow === before.cursorRow + 1, `cursor row ${painted.cursorRow}`);
-      // Save from the editor's menu: START opens it, SAVE is its first item.
+      // START opens the menu on release; SAVE MAPS is its second item.
       await press(page, 'Enter');
+      await press(page, 'ArrowDown');
       await press(page, 'Enter');
-      await sleep(1200);
+      await waitFor(page, () => zentravok.state().message === 'MAPS SAVED', 'MAPS SAVED');
+      await sleep(1200);  // the storage is written within half a second
+      const differs = await page.evaluate(() => {
+        const shipped = zentravok.module.FS.readFile('/levels/maps.dat');
+        const edited = zentravok.module.FS.readFile('/editor/maps.dat');
+        return shipped.length === edited.length && shipped.some((b, i) => b !== edited[i]);
+      });
+      expect(differs, 'the saved maps are not the shipped ones with a cell painted');
       const saved = await page.evaluate(() =>
         Array.from(zentravok.module.FS.readFile('/editor/maps.dat')));
       await page.reload();

@@ -39,6 +39,18 @@ uint16_t lastFrame[kScreenPixels];
 uint8_t rgba[kScreenPixels * 4];
 desktop::VolumeOverlay volumeOverlay;
 
+// The time the program has held the page's thread (everything but its
+// sleeps), for the benchmark of a frame's cost.
+double busyMs = 0;
+double awakeSince = web::PageNowMs();
+
+void Sleep(uint32_t ms) {
+  const double before = web::PageNowMs();
+  busyMs += before - awakeSince;
+  emscripten_sleep(ms);
+  awakeSince = web::PageNowMs();
+}
+
 uint32_t NowMs() {
   return static_cast<uint32_t>(static_cast<uint64_t>(web::PageNowMs()));
 }
@@ -99,10 +111,10 @@ uint32_t WaitTicks(uint32_t units) {
   const uint32_t start = ReadTicks();
   uint32_t reached;
   while ((reached = TicksElapsed(start)) < units) {
-    // Sleep whole milliseconds, and spin the last fraction: the page's timer
-    // may fire a little late, never early.
+    // Sleep whole milliseconds but the last one, and spin that: the page's
+    // timers fire late rather than early, by about a millisecond.
     const uint32_t left = units - reached;
-    emscripten_sleep(left >= 10 ? left / 10 : 0);
+    if (left >= 20) Sleep(left / 10 - 1);
   }
   TakePageRequests();
   pollsSincePacing = 0;
@@ -111,7 +123,7 @@ uint32_t WaitTicks(uint32_t units) {
 
 void LatchButtons() {
   if (pollsSincePacing >= kFreePolls) {
-    emscripten_sleep(1);
+    Sleep(1);
   } else {
     ++pollsSincePacing;
   }
@@ -179,4 +191,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_state_json() {
   if (program.writeState != nullptr) program.writeState(out);
   std::fclose(out);
   return text != nullptr ? text : "{}";
+}
+
+// Milliseconds the program has held the page's thread since it started.
+extern "C" EMSCRIPTEN_KEEPALIVE double zv_busy_ms() {
+  return busyMs + (web::PageNowMs() - awakeSince);
 }
