@@ -12,7 +12,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const [site, hostBuild] = process.argv.slice(2);
@@ -140,13 +140,7 @@ const state = (page) => page.evaluate(() => zentravok.state());
 
 const server = await serve(site, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await puppeteer.launch({
-  executablePath: process.env.ZV_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         `--user-data-dir=${join(work, 'profile')}`],
-});
+const browser = await launchChromium(join(work, 'profile'));
 const consoleErrors = [];
 async function openPage(path, options = {}) {
   const page = await browser.newPage();

@@ -1,0 +1,58 @@
+// The heavy scene in the web page, in Debian's chromium: milliseconds the
+// program holds the page's thread per displayed frame (wasm with ASYNCIFY,
+// and the page's drawing), over `frames` frames once the crowd is fighting.
+//   node bench/web-frame.mjs SITE_DIR MAPS_DAT FROM TO
+// Prints "chromium MS_PER_FRAME".
+import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const { launchChromium } = await import(join(here, '../tests/web/chromium.mjs'));
+const { serve } = await import(join(here, '../tests/web/serve.mjs'));
+
+const [site, mapsFile, from, to] = process.argv.slice(2);
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const profile = mkdtempSync(join(tmpdir(), 'zv-bench-'));
+const server = await serve(site, 0);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await launchChromium(profile);
+try {
+  // The scene's levels go where the game's "edited levels" are read.
+  const editor = await browser.newPage();
+  await editor.goto(base + 'editor.html');
+  await editor.waitForFunction(() => document.body.dataset.state === 'ready');
+  const bytes = Array.from(readFileSync(mapsFile));
+  await editor.evaluate((data) => new Promise((done) => {
+    zentravok.module.FS.writeFile('/editor/maps.dat', new Uint8Array(data));
+    zentravok.module.IDBFS.syncfs(zentravok.ownMount, false, done);
+  }), bytes);
+  await editor.close();
+
+  const page = await browser.newPage();
+  await page.goto(base + 'index.html?levels=edited&seed=9');
+  await page.waitForFunction(() => document.body.dataset.state === 'ready');
+  await page.keyboard.press('Space');
+  await sleep(300);
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.down('Enter');
+    await sleep(60);
+    await page.keyboard.up('Enter');
+    await sleep(60);
+  }
+  await page.keyboard.down('a');  // the ship holds fire
+  const sample = () => page.evaluate(() => ({
+    frame: zentravok.frameNumber, busy: zentravok.module._zv_busy_ms() }));
+  await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0 }, Number(from));
+  const start = await sample();
+  await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0 }, Number(to));
+  const end = await sample();
+  const state = await page.evaluate(() => zentravok.state());
+  console.log(`chromium ${((end.busy - start.busy) / (end.frame - start.frame)).toFixed(3)} ` +
+              `(${state.monsterCount} monsters at the end)`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
