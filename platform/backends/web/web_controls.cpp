@@ -1,7 +1,5 @@
 #include "platform/backends/web/web_controls.h"
 
-#include <emscripten.h>
-
 #include "platform/input.h"
 #include "platform/pad_contacts.h"
 
@@ -37,10 +35,3 @@ void SetPadLines(const PadState& pad, bool game, controls::InputLines* lines) {
 }
 
 }  // namespace web
-
-// The page asks what a key does as it goes down, so that it can keep the
-// browser from acting on the keys the program takes: an input line, or
-// kKeyBack, kKeyFullScreen, or -1 for a key of no use.
-extern "C" EMSCRIPTEN_KEEPALIVE int zv_key_action(const char* code, const char* symbol, int alt) {
-  return web::KeyAction(controls::KeyPress{code, symbol, alt != 0});
-}

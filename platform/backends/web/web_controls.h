@@ -1,5 +1,6 @@
 // The page's keys, pads and touch stick as the console's input lines, by the
-// key table every back end with a keyboard shares.
+// key table every back end with a keyboard shares. Plain code, so the host's
+// tests check it too.
 #pragma once
 
 #include <cstdint>

@@ -197,3 +197,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_state_json() {
 extern "C" EMSCRIPTEN_KEEPALIVE double zv_busy_ms() {
   return busyMs + (web::PageNowMs() - awakeSince);
 }
+
+// The page asks what a key does as it goes down, so that it can keep the
+// browser from acting on the keys the program takes: an input line, or
+// kKeyBack, kKeyFullScreen, or -1 for a key of no use.
+extern "C" EMSCRIPTEN_KEEPALIVE int zv_key_action(const char* code, const char* symbol, int alt) {
+  return web::KeyAction(controls::KeyPress{code, symbol, alt != 0});
+}

@@ -352,13 +352,13 @@
 
     mountFolder(module, folder) {
       module.FS.mkdir(folder);
-      module.FS.mount(module.IDBFS, {}, folder);
+      module.FS.mount(module.FS.filesystems.IDBFS, {}, folder);
       return module.FS.lookupPath(folder).node.mount;
     }
 
     loadFolder(module, mount) {
       return new Promise((resolve) => {
-        module.IDBFS.syncfs(mount, true, (error) => {
+        module.FS.filesystems.IDBFS.syncfs(mount, true, (error) => {
           if (error) this.storageRefused();
           resolve();
         });
@@ -391,7 +391,7 @@
       const signature = this.folderSignature();
       if (signature === this.storageSignature) return;
       this.storageSignature = signature;
-      this.module.IDBFS.syncfs(this.ownMount, false, (error) => {
+      this.module.FS.filesystems.IDBFS.syncfs(this.ownMount, false, (error) => {
         if (error) this.storageRefused();
       });
     }
