@@ -45,7 +45,8 @@ function frameDigest(pixels) {
   let hash = 0xcbf29ce484222325n;
   const prime = 0x100000001b3n;
   for (let i = 0; i + 1 < pixels.length; i += 2) {
-    hash = ((hash ^ BigInt(pixels[i] | (pixels[i + 1] << 16) >>> 0)) * prime) & 0xffffffffffffffffn;
+    hash = ((hash ^ BigInt((pixels[i] | (pixels[i + 1] << 16)) >>> 0)) * prime) &
+        0xffffffffffffffffn;
   }
   return hash.toString(16).padStart(16, '0');
 }
@@ -126,10 +127,10 @@ async function press(page, key, holdMs = 120, afterMs = 150) {
   await sleep(afterMs);
 }
 
-async function waitFor(page, test, what, ms = 15000) {
+async function waitFor(page, test, what, ms = 15000, argument = undefined) {
   const end = Date.now() + ms;
   for (;;) {
-    const value = await page.evaluate(test);
+    const value = await page.evaluate(test, argument);
     if (value) return value;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);
@@ -137,6 +138,26 @@ async function waitFor(page, test, what, ms = 15000) {
 }
 
 const state = (page) => page.evaluate(() => zentravok.state());
+
+// A level starts with the music fading in, again without frames: the arena
+// is there once frames come again.
+async function waitForPlay(page) {
+  const playing = await waitFor(page, () => {
+    const s = zentravok.state();
+    return s && s.player && s.player.present && s.level >= 0 ? s : null;
+  }, 'the player in the arena');
+  const frame = await page.evaluate(() => zentravok.frameNumber);
+  await waitFor(page, (n) => zentravok.frameNumber >= n + 20, 'frames of play', 15000, frame);
+  return playing;
+}
+
+// The first key starts the program; the game's title then fades its music
+// in for about 1.3 s without looking at the buttons (as on the console), so
+// the checks press keys once frames are coming.
+async function startProgram(page, start = () => press(page, 'Space')) {
+  await start();
+  await waitFor(page, () => zentravok.frameNumber >= 10, 'the first frames');
+}
 
 const server = await serve(site, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
@@ -177,16 +198,11 @@ try {
   const newGame = headlessGame('new-game', '10\n4 START\n4\n4 START\n4\n100000\n', 150, 150);
   await check('keys start a NEW GAME and the status strip shows level 01', async () => {
     const page = await openPage('index.html?seed=0');
-    await press(page, 'Space');  // starts the page only
-    await sleep(300);
+    await startProgram(page);
     await press(page, 'Enter');
     await press(page, 'Enter');
-    const playing = await waitFor(page, () => {
-      const s = zentravok.state();
-      return s && s.player && s.player.present ? s : null;
-    }, 'the player in the arena');
+    const playing = await waitForPlay(page);
     expect(playing.level === 0, `level ${playing.level}`);
-    await sleep(300);
     const shown = await page.evaluate(() => zentravok.lastFrame());
     const expected = pngPixels(join(newGame.dump, 'frame-000150.png'));
     for (let y = 232; y < 240; ++y) {
@@ -199,13 +215,12 @@ try {
   });
 
   await check('settings survive a reload', async () => {
-    let page = await openPage('index.html?seed=0');
-    await press(page, 'Space');
-    await sleep(300);
+    const page = await openPage('index.html?seed=0');
+    await startProgram(page);
     // NEW GAME, pause, SETTINGS, music volume down, DONE, QUIT: the game saves.
     await press(page, 'Enter');
     await press(page, 'Enter');
-    await waitFor(page, () => zentravok.state() && zentravok.state().player.present, 'play');
+    await waitForPlay(page);
     await press(page, 'Enter');
     await press(page, 'ArrowDown');
     await press(page, 'ArrowDown');
@@ -222,8 +237,7 @@ try {
     await sleep(1200);  // the storage is written within half a second
     await page.reload();
     await waitFor(page, () => document.body.dataset.state === 'ready', 'the reload');
-    await press(page, 'Space');
-    await sleep(500);
+    await startProgram(page);
     const after = (await state(page)).settings.musicVolume;
     expect(after === changed, `music volume ${after} after the reload, ${changed} before`);
     await page.close();
@@ -231,12 +245,11 @@ try {
 
   await check('the editor paints, saves, survives a reload and downloads a valid file',
     async () => {
-      let page = await openPage('editor.html');
-      await press(page, 'Space');
-      await sleep(500);
+      const page = await openPage('editor.html');
+      await startProgram(page);
       // The cursor to (2, 2), off the protected corners, and paint there.
       for (const key of ['ArrowDown', 'ArrowDown', 'ArrowRight', 'ArrowRight']) {
-        await press(page, key, 40, 150);
+        await press(page, key, 0, 150);  // a tap: one poll
       }
       const cursor = await state(page);
       expect(cursor.cursorColumn === 2 && cursor.cursorRow === 2,
@@ -287,14 +300,10 @@ try {
       await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
       await sleep(250);
     };
-    await tap('[data-line="8"]');  // starts the page
-    await sleep(300);
+    await startProgram(page, () => tap('[data-line="8"]'));
     await tap('[data-line="8"]');
     await tap('[data-line="8"]');
-    const start = await waitFor(page, () => {
-      const s = zentravok.state();
-      return s && s.player && s.player.present ? s : null;
-    }, 'the player in the arena');
+    const start = await waitForPlay(page);
     const stick = await (await page.$('#stick')).boundingBox();
     await page.touchscreen.touchStart(stick.x + stick.width / 2, stick.y + stick.height / 2);
     await page.touchscreen.touchMove(stick.x + stick.width - 2, stick.y + stick.height / 2);
