@@ -176,6 +176,8 @@ async function openPage(path, options = {}) {
   });
   page.on('pageerror', (error) => consoleErrors.push(`${path}: ${error.message}`));
   await page.goto(base + path);
+  // The page in front has the focus; a page behind would pause the game.
+  await page.bringToFront();
   await waitFor(page, () => document.body.dataset.state === 'ready', 'the page to load');
   return page;
 }
@@ -206,7 +208,7 @@ try {
     const shown = await page.evaluate(() => zentravok.lastFrame());
     const expected = pngPixels(join(newGame.dump, 'frame-000150.png'));
     for (let y = 232; y < 240; ++y) {
-      for (let x = 216; x < 280; ++x) {
+      for (let x = 224; x < 276; ++x) {  // "LEVEL 01"
         expect(shown.pixels[y * 320 + x] === expected[y * 320 + x],
                `the strip differs from the headless game's at (${x}, ${y})`);
       }
@@ -310,6 +312,7 @@ try {
     await sleep(600);
     await page.touchscreen.touchEnd();
     const moved = await state(page);
+    expect(!moved.paused, 'the game paused');
     expect(moved.player.x > start.player.x, `x ${start.player.x} -> ${moved.player.x}`);
     await page.close();
   });

@@ -60,7 +60,6 @@ int main() {
     const bool edited = web::PageWantsEditedLevels() && Exists(kEditedLevels);
     NameLevelsFile(edited ? kEditedLevels : kShippedLevels);
   }
-  const int status = program.run();
-  web::PageProgramEnded(status);
-  return status;
+  web::PageProgramEnded(program.run());
+  web::ParkProgram();
 }

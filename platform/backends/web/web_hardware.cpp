@@ -67,6 +67,20 @@ void ToRgba(const uint16_t* frame) {
   }
 }
 
+}  // namespace
+
+namespace web {
+
+// An exit from inside a resumed wait would be an error thrown in the page;
+// an ended program sleeps instead until the page is left or reloaded.
+[[noreturn]] void ParkProgram() {
+  for (;;) emscripten_sleep(60 * 60 * 1000);
+}
+
+}  // namespace web
+
+namespace {
+
 void TakePageRequests() {
   const int requests = web::PageTakeRequests();
   if (requests & 1) PostUserRequest(kRequestBack);
@@ -154,7 +168,7 @@ int ButtonDown(int bit) {
 // page offers to start it again.
 void ReturnToLauncher() {
   web::PageProgramEnded(0);
-  std::exit(0);
+  web::ParkProgram();
 }
 
 uint32_t WallClockSeconds() {
@@ -199,8 +213,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zv_busy_ms() {
 }
 
 // The page asks what a key does as it goes down, so that it can keep the
-// browser from acting on the keys the program takes: an input line, or
-// kKeyBack, kKeyFullScreen, or -1 for a key of no use.
-extern "C" EMSCRIPTEN_KEEPALIVE int zv_key_action(const char* code, const char* symbol, int alt) {
-  return web::KeyAction(controls::KeyPress{code, symbol, alt != 0});
+// browser from acting on the keys the program takes: it writes the key's
+// code name and its symbol, each ending in a zero byte, into this buffer and
+// gets an input line, kKeyBack, kKeyFullScreen, or -1 for a key of no use.
+constexpr int kKeyNameBytes = 64;
+char keyNames[2 * kKeyNameBytes];
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* zv_key_names() {
+  return keyNames;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zv_key_action(int alt) {
+  keyNames[kKeyNameBytes - 1] = keyNames[2 * kKeyNameBytes - 1] = '\0';
+  return web::KeyAction(controls::KeyPress{keyNames, keyNames + kKeyNameBytes, alt != 0});
 }

@@ -24,6 +24,8 @@ uint32_t PageSeed();
 bool PageWantsEditedLevels();
 // The program ended (QUIT): the page says so and offers to start again.
 void PageProgramEnded(int status);
+// Never returns: what an ended program does in a page (web_hardware.cpp).
+[[noreturn]] void ParkProgram();
 
 // The sound queue: 22050 Hz stereo, signed 16-bit.
 bool PageOpenSound();

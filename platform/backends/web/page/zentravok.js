@@ -104,8 +104,16 @@
 
     keyAction(event) {
       const symbol = event.key.length === 1 ? event.key.toLowerCase() : '';
-      return this.module.ccall('zv_key_action', 'number', ['string', 'string', 'number'],
-                               [event.code, symbol, event.altKey ? 1 : 0]);
+      const names = this.module._zv_key_names();
+      const heap = this.module.HEAPU8;
+      const put = (text, at) => {
+        const bytes = new TextEncoder().encode(text).subarray(0, 63);
+        heap.set(bytes, at);
+        heap[at + bytes.length] = 0;
+      };
+      put(event.code, names);
+      put(symbol, names + 64);
+      return this.module._zv_key_action(event.altKey ? 1 : 0);
     }
 
     keyDown(event) {
@@ -182,7 +190,11 @@
         const line = Number(button.dataset.line);
         button.addEventListener('pointerdown', (event) => {
           event.preventDefault();
-          this.start();
+          // The touch that starts the program is no button, as the first key.
+          if (!this.started) {
+            this.start();
+            return;
+          }
           this.touchLines.set(event.pointerId, line);
           this.tapped[line] = 1;
         });
