@@ -165,6 +165,14 @@ const browser = await launchChromium(join(work, 'profile'));
 const consoleErrors = [];
 async function openPage(path, options = {}) {
   const page = await browser.newPage();
+  if (options.refuseStorage) {
+    // As a private window of some browsers: IndexedDB cannot be opened.
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('refused', 'InvalidStateError');
+      };
+    });
+  }
   if (options.touch) {
     await page.emulate({ viewport: { width: 800, height: 600, hasTouch: true, isMobile: true },
                          userAgent: await browser.userAgent() });
@@ -314,6 +322,34 @@ try {
     const moved = await state(page);
     expect(!moved.paused, 'the game paused');
     expect(moved.player.x > start.player.x, `x ${start.player.x} -> ${moved.player.x}`);
+    await page.close();
+  });
+
+  await check('a browser that keeps no files says so and the game plays on', async () => {
+    const page = await openPage('index.html?seed=0', { refuseStorage: true });
+    const notice = await page.evaluate(() => {
+      const element = document.getElementById('notice');
+      return element.hidden ? '' : element.textContent;
+    });
+    expect(/keeps no files/.test(notice), `notice "${notice}"`);
+    await startProgram(page);
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    const playing = await waitForPlay(page);
+    expect(playing.level === 0, `level ${playing.level}`);
+    await page.close();
+  });
+
+  await check('the site opens offline once loaded', async () => {
+    const page = await openPage('index.html');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(page, () => navigator.serviceWorker.controller !== null ||
+                              caches.keys().then((names) => names.length > 0), 'the worker');
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitFor(page, () => document.body.dataset.state === 'ready', 'the page offline');
+    await startProgram(page);
+    await page.setOfflineMode(false);
     await page.close();
   });
 
