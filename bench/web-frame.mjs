@@ -26,7 +26,7 @@ try {
   const bytes = Array.from(readFileSync(mapsFile));
   await editor.evaluate((data) => new Promise((done) => {
     zentravok.module.FS.writeFile('/editor/maps.dat', new Uint8Array(data));
-    zentravok.module.IDBFS.syncfs(zentravok.ownMount, false, done);
+    zentravok.module.FS.filesystems.IDBFS.syncfs(zentravok.ownMount, false, done);
   }), bytes);
   await editor.close();
 
@@ -34,13 +34,15 @@ try {
   await page.goto(base + 'index.html?levels=edited&seed=9');
   await page.waitForFunction(() => document.body.dataset.state === 'ready');
   await page.keyboard.press('Space');
-  await sleep(300);
+  // The title's music fades in before its first frames take a key.
+  await page.waitForFunction(() => zentravok.frameNumber >= 10);
   for (let i = 0; i < 2; ++i) {
     await page.keyboard.down('Enter');
-    await sleep(60);
+    await sleep(100);
     await page.keyboard.up('Enter');
-    await sleep(60);
+    await sleep(150);
   }
+  await page.waitForFunction(() => zentravok.state().level === 0);
   await page.keyboard.down('a');  // the ship holds fire
   const sample = () => page.evaluate(() => ({
     frame: zentravok.frameNumber, busy: zentravok.module._zv_busy_ms() }));

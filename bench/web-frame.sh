@@ -15,7 +15,7 @@ host=$(cd "${1:-$root/build}" && pwd)
 web=$(cd "${2:-$root/build-web}" && pwd)
 from=2000
 to=2800
-repeats=3
+repeats=5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
