@@ -1,6 +1,9 @@
-// The heavy scene in the web page, in Debian's chromium: milliseconds the
-// program holds the page's thread per displayed frame (wasm with ASYNCIFY,
-// and the page's drawing), over `frames` frames once the crowd is fighting.
+// The heavy scene in the web page, in Debian's chromium, over frames
+// FROM..TO where the crowd is fighting: milliseconds of wasm per displayed
+// frame (the time the program held the page's thread between its sleeps,
+// less the page's drawing: the game, the frame's conversion for the canvas,
+// ASYNCIFY's unwinding and rewinding), and the CPU of the page's main thread
+// in all (drawing, timers and the sound's callbacks too).
 //   node bench/web-frame.mjs SITE_DIR MAPS_DAT FROM TO
 // Prints "chromium MS_PER_FRAME".
 import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
@@ -44,15 +47,29 @@ try {
   }
   await page.waitForFunction(() => zentravok.state().level === 0);
   await page.keyboard.down('a');  // the ship holds fire
-  const sample = () => page.evaluate(() => ({
-    frame: zentravok.frameNumber, busy: zentravok.module._zv_busy_ms() }));
+  // The renderer's main thread's CPU time (Chrome's ThreadTime, in
+  // seconds): the program, the page's drawing, timers and the sound's
+  // callbacks, without the waits for the processor of a busy machine.
+  const client = await page.createCDPSession();
+  await client.send('Performance.enable', { timeDomain: 'threadTicks' });
+  const threadMs = async () => {
+    const { metrics } = await client.send('Performance.getMetrics');
+    return metrics.find((metric) => metric.name === 'ThreadTime').value * 1000;
+  };
+  const sample = async () => ({
+    ...(await page.evaluate(() => ({
+      frame: zentravok.frameNumber, busy: zentravok.module._zv_busy_ms() }))),
+    cpu: await threadMs(),
+  });
   await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0 }, Number(from));
   const start = await sample();
   await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0 }, Number(to));
   const end = await sample();
   const state = await page.evaluate(() => zentravok.state());
-  console.log(`chromium ${((end.busy - start.busy) / (end.frame - start.frame)).toFixed(3)} ` +
-              `(${state.monsterCount} monsters at the end)`);
+  const frames = end.frame - start.frame;
+  console.log(`chromium ${((end.busy - start.busy) / frames).toFixed(3)} ` +
+              `(the page's main thread in all: ${((end.cpu - start.cpu) / frames).toFixed(3)} ` +
+              `ms of CPU; ${state.monsterCount} monsters at the end)`);
 } finally {
   await browser.close();
   server.close();

@@ -40,7 +40,8 @@ uint8_t rgba[kScreenPixels * 4];
 desktop::VolumeOverlay volumeOverlay;
 
 // The time the program has held the page's thread (everything but its
-// sleeps), for the benchmark of a frame's cost.
+// sleeps and the page's drawing of its frames), for the benchmark of a
+// frame's cost.
 double busyMs = 0;
 double awakeSince = web::PageNowMs();
 
@@ -105,7 +106,10 @@ void FlipBuffers(const uint16_t* frame, bool /*waitVsync*/) {
     picture = overlaid;
   }
   ToRgba(picture);
+  // The page's drawing is the browser's work, not the program's.
+  const double showStart = web::PageNowMs();
   web::PageShow(rgba, lastFrame, ++framesShown);
+  busyMs -= web::PageNowMs() - showStart;
   pollsSincePacing = 0;
 }
 
@@ -207,7 +211,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_state_json() {
   return text != nullptr ? text : "{}";
 }
 
-// Milliseconds the program has held the page's thread since it started.
+// Milliseconds the program has held the page's thread since it started,
+// the page's drawing left out.
 extern "C" EMSCRIPTEN_KEEPALIVE double zv_busy_ms() {
   return busyMs + (web::PageNowMs() - awakeSince);
 }
