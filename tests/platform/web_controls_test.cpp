@@ -32,16 +32,22 @@ struct PadCase {
 TEST(WebControls, PadsCloseTheConsolesLinesByPosition) {
   const PadCase cases[] = {
       {"left face is A", {Buttons({2}), 0, 0}, true, Lines({kButtonA})},
-      {"bottom is X, and fires in the game", {Buttons({0}), 0, 0}, true,
+      {"bottom is X, and fires in the game",
+       {Buttons({0}), 0, 0},
+       true,
        Lines({kButtonX, kButtonA})},
       {"bottom is X only in the editor", {Buttons({0}), 0, 0}, false, Lines({kButtonX})},
       {"start and back", {Buttons({9, 8}), 0, 0}, false, Lines({kButtonStart, kButtonSelect})},
       {"shoulders", {Buttons({4, 5}), 0, 0}, true, Lines({kButtonL, kButtonR})},
-      {"d-pad up and left close the corner", {Buttons({12, 14}), 0, 0}, true,
+      {"d-pad up and left close the corner",
+       {Buttons({12, 14}), 0, 0},
+       true,
        Lines({kStickUp, kStickLeft, kStickUpLeft})},
       {"stick right", {0, 32767, 0}, true, Lines({kStickRight})},
       {"stick inside the dead zone", {0, 3000, -3000}, true, Lines({})},
-      {"stick toward down-left", {0, -20000, 20000}, true,
+      {"stick toward down-left",
+       {0, -20000, 20000},
+       true,
        Lines({kStickDownLeft, kStickDown, kStickLeft})},
   };
   for (const PadCase& c : cases) {

@@ -121,8 +121,7 @@ uint32_t ReadTicks() {
   const double ms = web::PageNowMs() - clockStartMs;
   const uint64_t nanoseconds = static_cast<uint64_t>(ms * 1e6);
   // 7,372,800 / 10^9 = 576 / 78125, split so the product cannot overflow.
-  return static_cast<uint32_t>((nanoseconds / 78125) * 576 +
-                               (nanoseconds % 78125) * 576 / 78125);
+  return static_cast<uint32_t>((nanoseconds / 78125) * 576 + (nanoseconds % 78125) * 576 / 78125);
 }
 
 uint32_t WaitTicks(uint32_t units) {
