@@ -10,7 +10,8 @@
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
@@ -20,6 +21,7 @@ if (!site || !hostBuild) {
   console.error('usage: node browser-test.mjs SITE_DIR HOST_BUILD_DIR');
   process.exit(2);
 }
+const sourceRoot = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const work = mkdtempSync(join(tmpdir(), 'zv-browser-'));
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 let passed = 0;
@@ -300,6 +302,23 @@ try {
       execFileSync(join(hostBuild, 'zv-levels'), ['check', join(downloads, 'maps.dat')]);
       await page.close();
     });
+
+  await check('the editor opens a maps file from the computer', async () => {
+    const maps = join(work, 'one-map.dat');
+    execFileSync('mkdir', ['-p', join(work, 'one-map')]);
+    const levels = join(sourceRoot, 'levels');
+    const first = readdirSync(levels).filter((name) => name.endsWith('.map')).sort()[0];
+    execFileSync('cp', [join(levels, first), join(work, 'one-map')]);
+    execFileSync(join(hostBuild, 'zv-levels'), ['pack', join(work, 'one-map'), '-o', maps]);
+    const page = await openPage('editor.html');
+    const input = await page.$('#open-maps');
+    await Promise.all([page.waitForNavigation(), input.uploadFile(maps)]);
+    await waitFor(page, () => document.body.dataset.state === 'ready', 'the editor again');
+    await startProgram(page);
+    const opened = await state(page);
+    expect(opened.mapCount === 1, `${opened.mapCount} maps after opening a file of one`);
+    await page.close();
+  });
 
   await check('the touch controls move the ship', async () => {
     const page = await openPage('index.html?seed=0', { touch: true });
