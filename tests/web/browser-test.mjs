@@ -208,7 +208,8 @@ try {
   });
 
   const newGame = headlessGame('new-game', '10\n4 START\n4\n4 START\n4\n100000\n', 150, 150);
-  await check('keys start a NEW GAME and the status strip shows level 01', async () => {
+  await check('keys start a NEW GAME, the strip shows level 01, losing the focus pauses',
+    async () => {
     const page = await openPage('index.html?seed=0');
     await startProgram(page);
     await press(page, 'Enter');
@@ -223,6 +224,9 @@ try {
                `the strip differs from the headless game's at (${x}, ${y})`);
       }
     }
+    // The page losing the focus pauses the game, as the desktop's window does.
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await waitFor(page, () => zentravok.state().paused, 'the pause on losing the focus');
     await page.close();
   });
 
