@@ -1,6 +1,8 @@
-// The console operations every back end provides. Time is counted in the
-// console's counter (7,372,800 counts per second, wrapping at 2^32) and in
-// units of 737 counts (0.1 ms).
+// The console operations the programs use. Time is counted in the console's
+// counter (7,372,800 counts per second, wrapping at 2^32) and in units of 737
+// counts (0.1 ms). Each back end provides them all except TicksElapsed,
+// ClearFrame and CopyFrame, which are the same everywhere (hardware_common.cpp);
+// platform/backends/README.md says what each must do.
 #pragma once
 
 #include <cstdint>

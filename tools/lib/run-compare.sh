@@ -1,5 +1,5 @@
 # Shell functions that name the first difference between two runs of a
-# headless program; sourced by tools/arm-check and tools/replays. Each prints
+# headless program; sourced by tools/compare-runs and tools/replays. Each prints
 # one short phrase ("player.x: expected 64, got 72") and nothing when the two
 # sides agree. The labels say which side is which ("host"/"ARM", "expected"/"got").
 

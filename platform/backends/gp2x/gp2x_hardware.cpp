@@ -72,10 +72,6 @@ uint32_t ReadTicks() {
   return gp2x::ReadTicks(display.windows);
 }
 
-uint32_t TicksElapsed(uint32_t start) {
-  return gp2x::TicksElapsed(display.windows, start);
-}
-
 uint32_t WaitTicks(uint32_t units) {
   return gp2x::WaitTicks(display.windows, units);
 }
@@ -85,14 +81,6 @@ void LatchButtons() {}
 
 int ButtonDown(int bit) {
   return gp2x::ButtonDown(display.windows, bit);
-}
-
-void ClearFrame(uint16_t* frame) {
-  gp2x::ClearFrame(frame);
-}
-
-void CopyFrame(uint16_t* destination, const uint16_t* source) {
-  gp2x::CopyFrame(destination, source);
 }
 
 void ReturnToLauncher() {

@@ -13,7 +13,6 @@
 #include "platform/backends/headless/virtual_display.h"
 #include "platform/backends/headless/virtual_sound_device.h"
 #include "platform/backends/headless/wav_writer.h"
-#include "platform/frame_blocks.h"
 #include "platform/hardware.h"
 #include "platform/png_writer.h"
 #include "platform/program.h"
@@ -206,10 +205,6 @@ uint32_t ReadTicks() {
   return console.clock.ReadCounter();
 }
 
-uint32_t TicksElapsed(uint32_t start) {
-  return TicksBetween(start, ReadTicks());
-}
-
 uint32_t WaitTicks(uint32_t units) {
   return console.clock.WaitTicks(units);
 }
@@ -240,14 +235,6 @@ void LatchButtons() {
 int ButtonDown(int bit) {
   if (bit < 0 || bit >= headless::kButtonLines) return 0;
   return console.held[bit] ? 1 : 0;
-}
-
-void ClearFrame(uint16_t* frame) {
-  ClearFrameBlocks(frame);
-}
-
-void CopyFrame(uint16_t* destination, const uint16_t* source) {
-  CopyFrameBlocks(destination, source);
 }
 
 void ReturnToLauncher() {

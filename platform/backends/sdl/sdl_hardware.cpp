@@ -13,7 +13,6 @@
 #include "platform/backends/sdl/desktop_clock.h"
 #include "platform/backends/sdl/desktop_controls.h"
 #include "platform/backends/sdl/editor_desktop.h"
-#include "platform/frame_blocks.h"
 #include "platform/hardware.h"
 #include "platform/program.h"
 #include "platform/ticks.h"
@@ -61,10 +60,6 @@ uint32_t ReadTicks() {
   return desktop::CountsFromNanoseconds(static_cast<uint64_t>(since.count()));
 }
 
-uint32_t TicksElapsed(uint32_t start) {
-  return TicksBetween(start, ReadTicks());
-}
-
 uint32_t WaitTicks(uint32_t units) {
   const uint32_t start = ReadTicks();
   uint32_t reached;
@@ -105,14 +100,6 @@ void LatchButtons() {
 int ButtonDown(int bit) {
   if (bit < 0 || bit >= desktop::kInputLineCount) return 0;
   return latchedLines.test(static_cast<size_t>(bit)) ? 1 : 0;
-}
-
-void ClearFrame(uint16_t* frame) {
-  ClearFrameBlocks(frame);
-}
-
-void CopyFrame(uint16_t* destination, const uint16_t* source) {
-  CopyFrameBlocks(destination, source);
 }
 
 // There is no launcher on the desktop: going back to it ends the program.
