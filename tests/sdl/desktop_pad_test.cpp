@@ -33,6 +33,9 @@ class DesktopPad : public ::testing::Test {
     instance = SDL_JoystickInstanceID(joystick);
     ASSERT_TRUE(SDL_IsGameController(index));
     desktop::PumpEvents();  // the pad is announced as plugged in
+    // Taps the tests before left waiting for a shown frame are spent.
+    desktop::LatchInputLines();
+    desktop::NoteFrameShownToButtons();
   }
 
   void TearDown() override {
