@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/backends/sdl/keys_overlay.h"
 #include "platform/backends/sdl/volume_overlay.h"
 #include "platform/backends/web/web_controls.h"
 #include "platform/backends/web/web_page.h"
@@ -38,6 +39,8 @@ uint16_t overlaid[kScreenPixels];
 uint16_t lastFrame[kScreenPixels];
 uint8_t rgba[kScreenPixels * 4];
 desktop::VolumeOverlay volumeOverlay;
+// The game names its keys over its first seconds; the editor has its help.
+desktop::KeysOverlay keysOverlay;
 
 // The time the program has held the page's thread (everything but its
 // sleeps and the page's drawing of its frames), for the benchmark of a
@@ -99,10 +102,14 @@ void FlipBuffers(const uint16_t* frame, bool /*waitVsync*/) {
   const uint32_t now = NowMs();
   int volume = 0;
   if (TakeSoundVolumeNote(&volume)) volumeOverlay.Show(volume, now);
+  const bool game = ThisProgram().kind == ProgramKind::Game;
+  if (game) keysOverlay.Start(now);
+  const bool keys = game && keysOverlay.Visible(now);
   const uint16_t* picture = lastFrame;
-  if (volumeOverlay.Visible(now)) {
+  if (keys || volumeOverlay.Visible(now)) {
     CopyFrame(overlaid, lastFrame);
-    volumeOverlay.Draw(overlaid);
+    if (keys) keysOverlay.Draw(overlaid);
+    if (volumeOverlay.Visible(now)) volumeOverlay.Draw(overlaid);
     picture = overlaid;
   }
   ToRgba(picture);
