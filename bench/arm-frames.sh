@@ -22,10 +22,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 arm_build=$root/build-arm
 host_build=$root/build
 x86=0
+profile=0
 scenes=()
 while [ $# -gt 0 ]; do
   case $1 in
     --x86) x86=1 ;;
+    --profile) profile=$2; shift ;;
     --arm-build) arm_build=$2; shift ;;
     --host-build) host_build=$2; shift ;;
     -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
@@ -47,6 +49,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 plugin=$work/frame_counter.so
 cc -shared -fPIC -O2 -Wall -Wextra -fvisibility=hidden -o "$plugin" "$root/bench/arm/frame_counter.c"
+profiler=$work/symbol_profile.so
+if [ "$profile" != 0 ]; then
+  cc -shared -fPIC -O2 -Wall -Wextra -fvisibility=hidden -o "$profiler" \
+    "$root/bench/arm/symbol_profile.c"
+  # Functions and their sizes, demangled without their parameter lists:
+  # "ADDRESS SIZE NAME".
+  arm-linux-gnueabi-nm -S -C --no-demangle "$arm_build/game-headless" |
+    awk '$3 ~ /^[tTwW]$/ { print $1, $2, $4 }' | arm-linux-gnueabi-c++filt -p > "$work/symbols.arm"
+fi
 
 flip_symbol=_Z11FlipBuffersPKtb
 arm_game=$arm_build/game-headless
@@ -131,6 +142,37 @@ scene() {
     eval "last_${arch}_mean=$mean"
   done
   echo "$line"
+  [ "$profile" = 0 ] || profile_scene "$dir" "$script" "$seed" "$frames" "$from" "$to"
+}
+
+# profile_scene DIR SCRIPT SEED FRAMES FROM TO: the ARM build's instructions in
+# the window, per function, the top $profile of them per displayed frame.
+profile_scene() {
+  local dir=$1 script=$2 seed=$3 frames=$4 from=$5 to=$6 marks
+  local limit=()
+  [ "$frames" = 0 ] || limit=(--frames "$frames")
+  if [ "$to" = 0 ] || [ "$from" -lt 0 ]; then
+    marks=$(grep -c -v '^end' "$dir/counts.arm")
+    [ "$to" != 0 ] || to=$marks
+    [ "$from" -ge 0 ] || from=$((to + from))
+  fi
+  rm -f "$dir/zentravok.cfg"
+  qemu-arm -plugin "$profiler,mark=$arm_mark,symbols=$work/symbols.arm,from=$from,to=$to,out=$dir/profile" \
+    "$arm_game" --dir "$dir" --input "$script" --seed "$seed" "${limit[@]}" --state "$dir/state.profile.json"
+  awk -v frames=$((to - from)) -v top="$profile" '
+    /^total/ { total = $2; next }
+    { name = $2; for (i = 3; i <= NF; i++) name = name " " $i; count[name] += $1 }
+    END {
+      for (name in count) printf "%d\t%s\n", count[name], name | "sort -rn -t\"\t\" -k1 > '"$dir"'/profile.sorted"
+      close("sort -rn -t\"\t\" -k1 > '"$dir"'/profile.sorted")
+      n = 0
+      while ((getline line < "'"$dir"'/profile.sorted") > 0 && n < top) {
+        split(line, f, "\t")
+        printf "    %9d  %5.1f %%  %s\n", f[1] / frames, 100 * f[1] / total, f[2]
+        n++
+      }
+      printf "    %9d  100.0 %%  (all, per displayed frame)\n", total / frames
+    }' "$dir/profile"
 }
 
 hold_fire=$work/hold-fire.txt

@@ -1,4 +1,4 @@
-/* The part of QEMU's TCG plugin interface that frame_counter.c uses, declared
+/* The part of QEMU's TCG plugin interface that the plugins here use, declared
  * from QEMU's plugin API documentation: plugin API version 1, as in QEMU 7.2
  * (Debian 12's qemu-user), which ships no qemu-plugin.h. QEMU refuses to
  * load a plugin whose qemu_plugin_version it does not support. */
@@ -33,6 +33,8 @@ typedef void (*qemu_plugin_vcpu_tb_trans_cb_t)(qemu_plugin_id_t id, struct qemu_
 void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t id, qemu_plugin_vcpu_tb_trans_cb_t cb);
 void qemu_plugin_register_vcpu_tb_exec_inline(struct qemu_plugin_tb* tb, enum qemu_plugin_op op,
                                               void* ptr, uint64_t imm);
+void qemu_plugin_register_vcpu_insn_exec_inline(struct qemu_plugin_insn* insn,
+                                                enum qemu_plugin_op op, void* ptr, uint64_t imm);
 void qemu_plugin_register_vcpu_insn_exec_cb(struct qemu_plugin_insn* insn,
                                             qemu_plugin_vcpu_udata_cb_t cb,
                                             enum qemu_plugin_cb_flags flags, void* userdata);
