@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/hardware.h"
+#include "platform/pixel_rows.h"
 
 namespace {
 
@@ -13,15 +14,11 @@ alignas(32) uint16_t backBufferPixels[kScreenPixels];
 constexpr int kWallImageIndices[4] = {54, 55, 115, 116};
 constexpr int kCellSize = 8;
 
-// Sprites are nearly always 8 pixels wide; a fixed-size copy compiles to a
-// couple of moves instead of a library call.
+// Sprites are nearly always 8 pixels wide; their rows are copied as a fixed
+// 16-byte move instead of a library call.
 inline void CopyRows(uint16_t* destination, const uint16_t* source, int width, int height) {
   if (width == kCellSize) {
-    for (int row = 0; row < height; ++row) {
-      std::memcpy(destination, source, kCellSize * sizeof(uint16_t));
-      destination += kScreenWidth;
-      source += kCellSize;
-    }
+    CopyPixelRows8(destination, kScreenWidth, source, height);
     return;
   }
   const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(uint16_t);

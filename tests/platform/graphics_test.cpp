@@ -79,6 +79,7 @@ TEST_F(GraphicsTest, SpritesAreDrawnWhollyOrNotAtAll) {
     int width, height, x, y;
     bool drawn;
   };
+  // Odd columns too: there the rows go to the frame a halfword off its words.
   const Case cases[] = {
       {ProgramKind::Game, 8, 8, 312, 0, true},     {ProgramKind::Game, 8, 8, 313, 0, false},
       {ProgramKind::Game, 8, 8, 0, 224, true},     {ProgramKind::Game, 8, 8, 312, 224, true},
@@ -88,7 +89,8 @@ TEST_F(GraphicsTest, SpritesAreDrawnWhollyOrNotAtAll) {
       {ProgramKind::Game, 8, 2, 100, 230, true},   {ProgramKind::Game, 8, 2, 100, 231, false},
       {ProgramKind::Editor, 8, 8, 0, 232, true},   {ProgramKind::Editor, 8, 8, 312, 232, true},
       {ProgramKind::Editor, 8, 8, 0, 233, false},  {ProgramKind::Editor, 8, 8, 313, 232, false},
-      {ProgramKind::Editor, 8, 8, -1, 232, false},
+      {ProgramKind::Editor, 8, 8, -1, 232, false}, {ProgramKind::Game, 8, 8, 101, 17, true},
+      {ProgramKind::Game, 8, 8, 311, 3, true},     {ProgramKind::Game, 8, 2, 7, 230, true},
   };
   for (const Case& c : cases) {
     SetUp();
