@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/hardware.h"
+#include "platform/pixel_rows.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ class Blender {
   bool Plain() const { return plain; }
   uint16_t AddDimmed(uint16_t old) const {
     return static_cast<uint16_t>(colour16 + ((old >> shift) & plainMask));
+  }
+  // AddDimmed on both pixels of a word-aligned pair at once: the bits the
+  // shift brings down from the upper pixel fall outside the mask, and no
+  // masked add carries out of its field, so the halves stay apart.
+  uint32_t AddDimmedPair(uint32_t old) const {
+    return (colour16 | (uint32_t{colour16} << 16)) +
+           ((old >> shift) & (plainMask | (plainMask << 16)));
   }
 
   uint16_t operator()(uint16_t old) const {
@@ -297,9 +305,22 @@ void FillRectBlend(int x, int y, int width, int height, uint16_t colour, unsigne
   const Blender blend(colour, shift);
   if (blend.Plain()) {
     for (int row = top; row < bottom; ++row) {
-      uint16_t* line = buffer + row * kScreenWidth;
-      for (int column = left; column < right; ++column)
-        line[column] = blend.AddDimmed(line[column]);
+      uint16_t* pixel = buffer + row * kScreenWidth + left;
+      uint16_t* const end = buffer + row * kScreenWidth + right;
+      const uintptr_t address = reinterpret_cast<uintptr_t>(pixel);
+      // Pairs start at a word boundary (frames are word-aligned; a buffer
+      // that is not takes the pixels one by one).
+      if ((address & 1u) == 0) {
+        if ((address & 2u) != 0) {
+          *pixel = blend.AddDimmed(*pixel);
+          ++pixel;
+        }
+        for (; end - pixel >= 2; pixel += 2) {
+          PixelPair* pair = reinterpret_cast<PixelPair*>(pixel);
+          *pair = blend.AddDimmedPair(*pair);
+        }
+      }
+      for (; pixel < end; ++pixel) *pixel = blend.AddDimmed(*pixel);
     }
     return;
   }
@@ -321,23 +342,47 @@ void DrawRect(int x, int y, int width, int height, uint16_t colour, uint16_t* bu
   DrawLine(x + width, y, x + width, y + height, colour, buffer);
 }
 
+namespace {
+
+// The outline of DrawRectBlend: the top and bottom rows from x to right, the
+// sides between them, each pixel through `blend` (a row or side drawn twice
+// when the outline is one pixel thick there, as the pixels are).
+template <typename Blend>
+void BlendOutline(int x, int y, int right, int bottom, uint16_t* buffer, Blend blend) {
+  const auto row = [buffer, x, right, &blend](int py) {
+    if (static_cast<unsigned>(py) >= static_cast<unsigned>(kScreenHeight)) return;
+    uint16_t* line = buffer + py * kScreenWidth;
+    const int from = x < 0 ? 0 : x;
+    const int to = right > kScreenWidth - 1 ? kScreenWidth - 1 : right;
+    for (int i = from; i <= to; ++i) line[i] = blend(line[i]);
+  };
+  const auto side = [buffer, y, bottom, &blend](int px) {
+    if (static_cast<unsigned>(px) >= static_cast<unsigned>(kScreenWidth)) return;
+    const int from = y + 1 < 0 ? 0 : y + 1;
+    const int to = bottom - 1 > kScreenHeight - 1 ? kScreenHeight - 1 : bottom - 1;
+    for (int j = from; j <= to; ++j) {
+      uint16_t* pixel = buffer + j * kScreenWidth + px;
+      *pixel = blend(*pixel);
+    }
+  };
+  row(y);
+  row(bottom);
+  side(x);
+  side(right);
+}
+
+}  // namespace
+
 void DrawRectBlend(int x, int y, int width, int height, uint16_t colour, unsigned shift,
                    uint16_t* buffer) {
   const int bottom = y + height - 1;
   const int right = x + width - 1;
   const Blender blend(colour, shift);
-  const auto blendAt = [&blend, buffer](int px, int py) {
-    if (!Inside(px, py)) return;
-    uint16_t* pixel = buffer + py * kScreenWidth + px;
-    *pixel = blend(*pixel);
-  };
-  for (int i = x; i <= right; ++i) {
-    blendAt(i, y);
-    blendAt(i, bottom);
-  }
-  for (int j = y + 1; j <= bottom - 1; ++j) {
-    blendAt(x, j);
-    blendAt(right, j);
+  if (blend.Plain()) {
+    BlendOutline(x, y, right, bottom, buffer,
+                 [&blend](uint16_t old) { return blend.AddDimmed(old); });
+  } else {
+    BlendOutline(x, y, right, bottom, buffer, [&blend](uint16_t old) { return blend(old); });
   }
 }
 

@@ -403,6 +403,35 @@ TEST(RectTest, BlendedFillAddsEachChannelAndCapsItOverEveryBackground) {
   EXPECT_TRUE(screen.GuardsIntact());
 }
 
+// A panel's fill goes two pixels at a time from the first even column: fills
+// starting and ending at odd and even columns, one pixel wide too, blend
+// exactly their own pixels, each once.
+TEST(RectTest, BlendedFillOfAnySpanBlendsExactlyItsPixels) {
+  TestScreen screen;
+  for (int i = 0; i < kScreenPixels; ++i) screen.Pixels()[i] = static_cast<uint16_t>(i * 40503u);
+  const std::vector<uint16_t> before(screen.Pixels(), screen.Pixels() + kScreenPixels);
+  for (int left : {0, 1, 2, 3, 316, 317}) {
+    for (int width : {1, 2, 3, 4, 5, 9}) {
+      std::copy(before.begin(), before.end(), screen.Pixels());
+      FillRectBlend(left, 5, width, 2, kPanelFill, 3, screen.Pixels());
+      for (int y = 4; y <= 7; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+          const unsigned old = before[y * kScreenWidth + x];
+          const unsigned fill = kPanelFill;
+          const bool inside = x >= left && x < left + width && y >= 5 && y <= 6;
+          const unsigned red = std::min(31u, (fill >> 11) + ((old >> 11) >> 3));
+          const unsigned green = std::min(63u, ((fill >> 5) & 63u) + (((old >> 5) & 63u) >> 3));
+          const unsigned blue = std::min(31u, (fill & 31u) + ((old & 31u) >> 3));
+          const auto blended = static_cast<uint16_t>((red << 11) | (green << 5) | blue);
+          ASSERT_EQ(screen.At(x, y), inside ? blended : static_cast<uint16_t>(old))
+              << "fill from " << left << ", " << width << " wide, at " << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(screen.GuardsIntact());
+}
+
 TEST(RectTest, OutlineCoversOneMorePixelEachWay) {
   TestScreen screen;
   DrawRect(2, 3, 4, 2, 0xFFFF, screen.Pixels());
