@@ -152,30 +152,66 @@ void CMixer::Mix() {
     musicPosition = static_cast<int32_t>(static_cast<uint32_t>(musicPosition) %
                                          static_cast<uint32_t>(musicLength));
   }
-  while (queued < kRingSamples) {
-    int32_t left = 0;
-    int32_t right = 0;
-    if (musicActive) {
-      const int32_t s = musicData[musicPosition];
-      left = right = (s * musicVolume) >> 8;
-      if (++musicPosition >= musicLength) EndOfTrack();
+  if (queued >= kRingSamples) return;
+  // Stereo frames until the ring is full; each adds two samples.
+  int frames = (kRingSamples - queued + 1) / 2;
+  while (frames > 0) {
+    // The write index is always even, so a run ends exactly at the ring's end.
+    const int roomToEnd = (kRingSamples - writeIndex) / 2;
+    const int run = frames < roomToEnd ? frames : roomToEnd;
+    MixFrames(ring + writeIndex, run);
+    writeIndex = (writeIndex + 2 * run) % kRingSamples;
+    queued += 2 * run;
+    frames -= run;
+  }
+}
+
+// Frame by frame, each sample is the music's share plus every voice's share,
+// capped and scaled by the volume. The sums are integers, so they are built
+// one source at a time over the whole run: each source's loop is short and
+// the voices that are silent cost nothing.
+void CMixer::MixFrames(int16_t* out, int frames) {
+  int32_t left[kRingSamples / 2];
+  int32_t right[kRingSamples / 2];
+  if (musicActive) {
+    int i = 0;
+    while (i < frames) {
+      // Up to the end of the track, where the next one takes over.
+      int32_t run = musicLength - musicPosition;
+      if (run > frames - i) run = frames - i;
+      if (run < 1) run = 1;
+      const int16_t* data = musicData + musicPosition;
+      const int32_t scale = musicVolume;
+      for (int k = 0; k < run; ++k) left[i + k] = right[i + k] = (data[k] * scale) >> 8;
+      i += run;
+      musicPosition += run;
+      if (musicPosition >= musicLength) EndOfTrack();
     }
-    for (Voice& voice : voices) {
-      if (!voice.active) continue;
-      const int32_t s = voice.data[voice.position];
-      left += (s * voice.leftVolume) >> 8;
-      right += (s * voice.rightVolume) >> 8;
-      ++voice.position;
-      // The last sample of a sound is never mixed.
-      if (voice.position >= voice.length - 1) voice.active = 0;
+  } else {
+    for (int i = 0; i < frames; ++i) left[i] = right[i] = 0;
+  }
+  for (Voice& voice : voices) {
+    if (!voice.active) continue;
+    // The last sample of a sound is never mixed; a voice mixes at least one.
+    int32_t run = voice.length - 1 - voice.position;
+    if (run > frames) run = frames;
+    if (run < 1) run = 1;
+    const int16_t* data = voice.data + voice.position;
+    const int32_t leftScale = voice.leftVolume;
+    const int32_t rightScale = voice.rightVolume;
+    for (int k = 0; k < run; ++k) {
+      const int32_t s = data[k];
+      left[k] += (s * leftScale) >> 8;
+      right[k] += (s * rightScale) >> 8;
     }
-    left = (Clamp16(left) * volume) >> 8;
-    right = (Clamp16(right) * volume) >> 8;
-    const int first = swapStereo == 1 ? 1 : 0;
-    ring[writeIndex + first] = static_cast<int16_t>(left);
-    ring[writeIndex + 1 - first] = static_cast<int16_t>(right);
-    writeIndex = (writeIndex + 2) % kRingSamples;
-    queued += 2;
+    voice.position += run;
+    if (voice.position >= voice.length - 1) voice.active = 0;
+  }
+  const int first = swapStereo == 1 ? 1 : 0;
+  const int32_t scale = volume;
+  for (int i = 0; i < frames; ++i) {
+    out[2 * i + first] = static_cast<int16_t>((Clamp16(left[i]) * scale) >> 8);
+    out[2 * i + 1 - first] = static_cast<int16_t>((Clamp16(right[i]) * scale) >> 8);
   }
 }
 

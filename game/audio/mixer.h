@@ -80,4 +80,6 @@ class CMixer {
   void BeginVoice(int slot, int id, int left, int right, int priority);
   // At the end of a track: the next track of the table, or the same again.
   void EndOfTrack();
+  // Mixes FRAMES stereo frames (at most half the ring) into OUT.
+  void MixFrames(int16_t* out, int frames);
 };

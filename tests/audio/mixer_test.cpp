@@ -30,6 +30,7 @@ int FakeWrite(int /*device*/, const void* data, int bytes) {
   fake->offers.push_back({static_cast<const int16_t*>(data), bytes});
   int answer = bytes;
   if (fake->offers.size() <= fake->answers.size()) answer = fake->answers[fake->offers.size() - 1];
+  if (answer > bytes) answer = bytes;  // a device takes no more than it is offered
   const auto* samples = static_cast<const int16_t*>(data);
   if (answer > 0) fake->taken.insert(fake->taken.end(), samples, samples + answer / 2);
   return answer;
@@ -231,6 +232,89 @@ TEST_F(MixerTest, TracksTakeTurnsAtTheirEnd) {
   mixer.Mix();
   EXPECT_EQ(kSoundTable[0]->data[412], mixer.ring[0]);
   EXPECT_EQ(0, mixer.musicId);
+}
+
+// The mixer sums each source over a run of frames; the result must be the
+// frame-by-frame sum: voices that end inside a run (and one with a single
+// sample left), a looping track that wraps inside a run, partial takes by the
+// device, the ring wrapping, clipping and swapped channels. The model
+// here mixes one frame at a time.
+TEST_F(MixerTest, MixingInRunsGivesTheFrameByFrameSum) {
+  std::vector<int16_t> track(333);
+  for (size_t i = 0; i < track.size(); ++i)
+    track[i] = static_cast<int16_t>((i * 977) % 20000 - 9000);
+  std::vector<std::vector<int16_t>> sounds;
+  for (int length : {2, 3, 70, 511, 700, 2000, 40, 1300}) {
+    std::vector<int16_t> sound(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i)
+      sound[static_cast<size_t>(i)] = static_cast<int16_t>((i * 7919 + length) % 65536 - 32768);
+    sounds.push_back(sound);
+  }
+  Music(track);
+  mixer.musicVolume = 200;
+  mixer.volume = 180;
+  for (int slot = 0; slot < CMixer::kVoiceCount; ++slot) {
+    Play(slot, sounds[static_cast<size_t>(slot)], 256 - 20 * slot, 40 + 25 * slot);
+  }
+  mixer.voices[5].position = 1998;  // one sample left to mix
+
+  // The model's state, following the mixer's.
+  struct ModelVoice {
+    bool active;
+    int32_t position;
+  };
+  std::vector<ModelVoice> voices;
+  for (const Voice& voice : mixer.voices) voices.push_back({voice.active != 0, voice.position});
+  int32_t musicPosition = 0;
+  const auto modelFrame = [&](int16_t* left, int16_t* right) {
+    int32_t l = 0, r = 0;
+    l = r = (track[static_cast<size_t>(musicPosition)] * mixer.musicVolume) >> 8;
+    if (++musicPosition >= static_cast<int32_t>(track.size())) musicPosition = 0;
+    for (int slot = 0; slot < CMixer::kVoiceCount; ++slot) {
+      ModelVoice& voice = voices[static_cast<size_t>(slot)];
+      if (!voice.active) continue;
+      const Voice& real = mixer.voices[slot];
+      const int32_t sample = sounds[static_cast<size_t>(slot)][static_cast<size_t>(voice.position)];
+      l += (sample * real.leftVolume) >> 8;
+      r += (sample * real.rightVolume) >> 8;
+      if (++voice.position >= static_cast<int32_t>(sounds[static_cast<size_t>(slot)].size()) - 1)
+        voice.active = false;
+    }
+    const auto clamp = [](int32_t v) { return v > 32767 ? 32767 : (v < -32768 ? -32768 : v); };
+    *left = static_cast<int16_t>((clamp(l) * mixer.volume) >> 8);
+    *right = static_cast<int16_t>((clamp(r) * mixer.volume) >> 8);
+  };
+
+  std::vector<int16_t> expected;
+  int modelQueued = 0;
+  // Offers the device takes in part, whole stereo frames as a device does,
+  // so the ring is refilled from many places.
+  const int takes[] = {4, 1024, 8, 996, 300, 12, 4, 2048, 516, 92, 2048, 2048};
+  mixer.swapStereo = 0;
+  for (size_t step = 0; step < sizeof takes / sizeof takes[0]; ++step) {
+    if (step == 6) mixer.swapStereo = 1;
+    mixer.Mix();
+    while (modelQueued < CMixer::kRingSamples) {
+      int16_t left, right;
+      modelFrame(&left, &right);
+      expected.push_back(mixer.swapStereo == 1 ? right : left);
+      expected.push_back(mixer.swapStereo == 1 ? left : right);
+      modelQueued += 2;
+    }
+    device.offers.clear();
+    device.answers.assign({takes[step], takes[step]});
+    mixer.Flush();
+    modelQueued = static_cast<int>(expected.size()) - static_cast<int>(device.taken.size());
+  }
+  ASSERT_GT(device.taken.size(), 4000u);
+  for (size_t i = 0; i < device.taken.size(); ++i) {
+    ASSERT_EQ(expected[i], device.taken[i]) << "sample " << i;
+  }
+  EXPECT_EQ(musicPosition, mixer.musicPosition);
+  for (int slot = 0; slot < CMixer::kVoiceCount; ++slot) {
+    EXPECT_EQ(voices[static_cast<size_t>(slot)].active, mixer.voices[slot].active != 0) << slot;
+    EXPECT_EQ(voices[static_cast<size_t>(slot)].position, mixer.voices[slot].position) << slot;
+  }
 }
 
 TEST_F(MixerTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
