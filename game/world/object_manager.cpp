@@ -108,10 +108,27 @@ void CObjectManager::FileInGrid(CGameObject* object, int32_t x, int32_t y, bool 
       if (!cell.Erase(object)) continue;
       uint32_t kinds = 0;
       for (const CGameObject* other : cell) kinds |= KindBit(other->kind);
-      cellKinds[column][row] = kinds;
+      SetCellKinds(column, row, kinds);
     } else {
       cell.Insert(object);
-      cellKinds[column][row] |= KindBit(object->kind);
+      SetCellKinds(column, row, cellKinds[column][row] | KindBit(object->kind));
+    }
+  }
+}
+
+void CObjectManager::SetCellKinds(int column, int row, uint32_t kinds) {
+  const uint32_t old = cellKinds[column][row];
+  cellKinds[column][row] = kinds;
+  const uint64_t columnBit = 1ull << column;
+  for (uint32_t changed = old ^ kinds; changed != 0; changed &= changed - 1) {
+    const int kind = LowestBit(changed);
+    const uint32_t bit = 1u << kind;
+    if ((kinds & bit) != 0) {
+      kindRows[kind][row] |= columnBit;
+      if (kindCells[kind]++ == 0) presentKinds |= bit;
+    } else {
+      kindRows[kind][row] &= ~columnBit;
+      if (--kindCells[kind] == 0) presentKinds &= ~bit;
     }
   }
 }
@@ -313,6 +330,11 @@ void CObjectManager::Clear(bool all) {
   for (auto& column : cellKinds) {
     for (uint32_t& kinds : column) kinds = 0;
   }
+  for (auto& kind : kindRows) {
+    for (uint64_t& cells : kind) cells = 0;
+  }
+  for (int32_t& cells : kindCells) cells = 0;
+  presentKinds = 0;
   if (inPass) clearedInPass = true;
 }
 

@@ -70,6 +70,14 @@ class CObjectManager {
   static uint32_t KindBit(int32_t kind) {
     return 1u << (static_cast<uint32_t>(kind) < 31u ? static_cast<uint32_t>(kind) : 31u);
   }
+  // The number of the lowest bit set in `bits` (not 0), without a library
+  // call on the console's core, which has no instruction for it.
+  static int LowestBit(uint32_t bits) {
+    static constexpr uint8_t kPositions[32] = {0,  1,  28, 2,  29, 14, 24, 3,  30, 22, 20,
+                                               15, 25, 17, 4,  8,  31, 27, 13, 23, 21, 19,
+                                               16, 7,  26, 12, 18, 6,  11, 5,  10, 9};
+    return kPositions[((bits & (0u - bits)) * 0x077CB531u) >> 27];
+  }
   // Puts the object on a random free cell nothing overlaps. On a map where no
   // such cell is found the object is destroyed and left out; returns whether
   // it was placed.
@@ -102,6 +110,8 @@ class CObjectManager {
   }
 
   CObjectManager();
+  // Sets what a cell holds, keeping kindRows, kindCells and presentKinds.
+  void SetCellKinds(int column, int row, uint32_t kinds);
   void Destroy(CGameObject* object);
   void Compact();
 
@@ -110,6 +120,12 @@ class CObjectManager {
   // creation, before it is filed). Lets an area search pass over cells that
   // hold nothing it wants without looking at their objects.
   uint32_t cellKinds[kColumns][kRows] = {};
+  // The same by kind: for each KindBit, the cells of each row holding it, a
+  // bit per column; how many cells hold it; the kinds held anywhere. An area
+  // search reads a row of its area in one word per kind it wants.
+  uint64_t kindRows[32][kRows] = {};
+  int32_t kindCells[32] = {};
+  uint32_t presentKinds = 0;
   std::vector<CGameObject*> objects;
   bool inPass = false;
   bool holes = false;
@@ -119,11 +135,28 @@ class CObjectManager {
 template <typename Accept>
 CGameObject* CObjectManager::FirstInArea(int column, int row, int radius, uint32_t kinds,
                                          Accept accept) const {
+  const uint32_t wanted = kinds & presentKinds;
+  if (wanted == 0) return nullptr;
   const Area area = ClampedArea(column, row, radius);
+  const int width = area.lastColumn - area.firstColumn + 1;
+  const uint64_t areaColumns = (width >= 64 ? ~0ull : (1ull << width) - 1) << area.firstColumn;
+  // The answer is the first in set order of all that is accepted, so the
+  // cells may be visited in any order: row by row, only those holding a
+  // wanted kind.
+  uint64_t rowCells[kRows];
+  uint32_t bits = wanted;
+  const uint64_t* rows = kindRows[LowestBit(bits)];
+  for (int r = area.firstRow; r <= area.lastRow; ++r) rowCells[r] = rows[r];
+  for (bits &= bits - 1; bits != 0; bits &= bits - 1) {
+    rows = kindRows[LowestBit(bits)];
+    for (int r = area.firstRow; r <= area.lastRow; ++r) rowCells[r] |= rows[r];
+  }
   CGameObject* first = nullptr;
-  for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
-    for (int r = area.firstRow; r <= area.lastRow; ++r) {
-      if ((cellKinds[c][r] & kinds) == 0) continue;
+  for (int r = area.firstRow; r <= area.lastRow; ++r) {
+    uint64_t cells = rowCells[r];
+    cells = (cells & areaColumns) >> area.firstColumn;
+    for (int c = area.firstColumn; cells != 0; ++c, cells >>= 1) {
+      if ((cells & 1u) == 0) continue;
       for (CGameObject* object : grid[c][r]) {
         // A cell is in set order: nothing after this one can come first.
         if (first != nullptr && !CObjectSet::Before(object, first)) break;

@@ -196,6 +196,13 @@ TEST_F(ObjectManagerTest, FirstInAreaIsTheFirstAcceptedObjectOfTheCollectedSet) 
   compareEverywhere();
   manager->Clear(true);
   EXPECT_EQ(manager->FirstInArea(20, 14, 40, acceptedKinds, accept), nullptr);
+  // A cleared grid counts its kinds afresh: only what is filed after is found.
+  all.clear();
+  for (int i = 0; i < 40; ++i) {
+    all.push_back(
+        AddActive(static_cast<int>(next(313)), static_cast<int>(next(225)), i % 2 == 0 ? 5 : 2));
+  }
+  compareEverywhere();
 }
 
 // The pass visits objects added during it, skips those killed before their
