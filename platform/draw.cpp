@@ -131,10 +131,11 @@ void BlendPixel(int x, int y, uint16_t colour, unsigned shift, uint16_t* buffer)
   *pixel = Blender(colour, shift)(*pixel);
 }
 
-void TintPixel(int x, int y, unsigned shift, uint16_t* buffer, int targetRed, int targetGreen,
-               int targetBlue) {
-  if (!Inside(x, y)) return;
-  const unsigned old = buffer[y * kScreenWidth + x];
+namespace {
+
+inline void TintAt(uint16_t* pixel, unsigned shift, int targetRed, int targetGreen,
+                   int targetBlue) {
+  const unsigned old = *pixel;
   const int red = TintChannel(static_cast<int>(old >> 11) * 32, targetRed, shift);
   const int green = TintChannel(static_cast<int>(old & 0x07E0u), targetGreen, shift);
   const int blue = TintChannel(static_cast<int>(old & 31u) * 32, targetBlue, shift);
@@ -143,7 +144,35 @@ void TintPixel(int x, int y, unsigned shift, uint16_t* buffer, int targetRed, in
   const unsigned tinted = ((static_cast<unsigned>(red >> 5) & 31u) << 11) |
                           (static_cast<unsigned>(green) & 0x07E0u) |
                           (static_cast<unsigned>(blue >> 5) & 31u);
-  PutPixel(x, y, static_cast<uint16_t>(tinted), buffer);
+  *pixel = static_cast<uint16_t>(tinted);
+}
+
+}  // namespace
+
+void TintPixel(int x, int y, unsigned shift, uint16_t* buffer, int targetRed, int targetGreen,
+               int targetBlue) {
+  if (!Inside(x, y)) return;
+  TintAt(buffer + y * kScreenWidth + x, shift, targetRed, targetGreen, targetBlue);
+}
+
+void TintCross(int x, int y, unsigned centreShift, unsigned armShift, uint16_t* buffer,
+               int targetRed, int targetGreen, int targetBlue) {
+  // Away from the edges no pixel needs its own test.
+  if (static_cast<unsigned>(x - 1) < static_cast<unsigned>(kScreenWidth - 2) &&
+      static_cast<unsigned>(y - 1) < static_cast<unsigned>(kScreenHeight - 2)) {
+    uint16_t* centre = buffer + y * kScreenWidth + x;
+    TintAt(centre + kScreenWidth, armShift, targetRed, targetGreen, targetBlue);
+    TintAt(centre - 1, armShift, targetRed, targetGreen, targetBlue);
+    TintAt(centre, centreShift, targetRed, targetGreen, targetBlue);
+    TintAt(centre + 1, armShift, targetRed, targetGreen, targetBlue);
+    TintAt(centre - kScreenWidth, armShift, targetRed, targetGreen, targetBlue);
+    return;
+  }
+  TintPixel(x, y + 1, armShift, buffer, targetRed, targetGreen, targetBlue);
+  TintPixel(x - 1, y, armShift, buffer, targetRed, targetGreen, targetBlue);
+  TintPixel(x, y, centreShift, buffer, targetRed, targetGreen, targetBlue);
+  TintPixel(x + 1, y, armShift, buffer, targetRed, targetGreen, targetBlue);
+  TintPixel(x, y - 1, armShift, buffer, targetRed, targetGreen, targetBlue);
 }
 
 void DrawLine(int x0, int y0, int x1, int y1, uint16_t colour, uint16_t* buffer) {

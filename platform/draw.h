@@ -13,6 +13,10 @@ uint16_t GetPixel(int x, int y, const uint16_t* buffer);
 void BlendPixel(int x, int y, uint16_t colour, unsigned shift, uint16_t* buffer);
 void TintPixel(int x, int y, unsigned shift, uint16_t* buffer, int targetRed, int targetGreen,
                int targetBlue);
+// TintPixel on the five pixels of a plus sign centred on (x, y): the centre
+// by centreShift, its four neighbours by armShift (a particle of a burst).
+void TintCross(int x, int y, unsigned centreShift, unsigned armShift, uint16_t* buffer,
+               int targetRed, int targetGreen, int targetBlue);
 void DrawLine(int x0, int y0, int x1, int y1, uint16_t colour, uint16_t* buffer);
 void DrawSmoothLine(int x0, int y0, int x1, int y1, uint16_t colour, uint16_t* buffer);
 void DrawCircle(int cx, int cy, int radius, uint16_t colour, uint16_t* buffer);

@@ -70,11 +70,7 @@ void CParticleSystem::Draw(uint16_t* buffer) {
     const Particle& p = particles[i];
     const int cx = p.x >> 5;
     const int cy = p.y >> 5;
-    TintPixel(cx, cy + 1, arm, buffer, p.red, p.green, p.blue);
-    TintPixel(cx - 1, cy, arm, buffer, p.red, p.green, p.blue);
-    TintPixel(cx, cy, centre, buffer, p.red, p.green, p.blue);
-    TintPixel(cx + 1, cy, arm, buffer, p.red, p.green, p.blue);
-    TintPixel(cx, cy - 1, arm, buffer, p.red, p.green, p.blue);
+    TintCross(cx, cy, centre, arm, buffer, p.red, p.green, p.blue);
   }
 }
 

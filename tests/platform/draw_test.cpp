@@ -86,6 +86,31 @@ TEST(PixelTest, TintMovesEachChannelTowardItsTarget) {
   }
 }
 
+// A particle's plus sign is its five pixels tinted one by one: inside the
+// screen, on every edge and corner (where the pixels outside are left out)
+// and wholly off it.
+TEST(TintTest, ACrossIsFiveTintedPixels) {
+  const int positions[][2] = {{100, 100}, {1, 1},    {318, 238}, {0, 50},    {319, 50},
+                              {50, 0},    {50, 239}, {0, 0},     {319, 239}, {-1, 50},
+                              {320, 50},  {50, -1},  {50, 240},  {-2, -2},   {1000, 5}};
+  TestScreen crossed, single;
+  for (int i = 0; i < kScreenPixels; ++i) {
+    crossed.Pixels()[i] = single.Pixels()[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+  }
+  for (const auto& at : positions) {
+    const int x = at[0], y = at[1];
+    TintCross(x, y, 1, 2, crossed.Pixels(), 992, 100, 700);
+    TintPixel(x, y + 1, 2, single.Pixels(), 992, 100, 700);
+    TintPixel(x - 1, y, 2, single.Pixels(), 992, 100, 700);
+    TintPixel(x, y, 1, single.Pixels(), 992, 100, 700);
+    TintPixel(x + 1, y, 2, single.Pixels(), 992, 100, 700);
+    TintPixel(x, y - 1, 2, single.Pixels(), 992, 100, 700);
+    ASSERT_TRUE(std::equal(crossed.Pixels(), crossed.Pixels() + kScreenPixels, single.Pixels()))
+        << "cross at " << x << "," << y;
+  }
+  EXPECT_TRUE(crossed.GuardsIntact());
+}
+
 TEST(LineTest, PlotsTheBresenhamPixels) {
   struct Case {
     int x0, y0, x1, y1;
