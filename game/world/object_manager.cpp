@@ -38,11 +38,6 @@ int WrapRow(int row) {
 
 }  // namespace
 
-CObjectManager* CObjectManager::Instance() {
-  static CObjectManager* instance = new CObjectManager();
-  return instance;
-}
-
 CObjectManager::CObjectManager() {
   objects.reserve(512);
 }

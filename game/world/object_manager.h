@@ -38,7 +38,11 @@ class CObjectManager {
   static constexpr int kColumns = kMapColumns;
   static constexpr int kRows = kMapRows;
 
-  static CObjectManager* Instance();
+  // Inline: a crowd's creatures ask for it thousands of times a frame.
+  static CObjectManager* Instance() {
+    static CObjectManager* instance = new CObjectManager();
+    return instance;
+  }
 
   void Add(CGameObject* object);
   void UpdateAll();
