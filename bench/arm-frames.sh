@@ -62,8 +62,10 @@ for s in "${scenes[@]}"; do
   [[ " ${all_scenes[*]} " == *" $s "* ]] || { echo "unknown scene $s (${all_scenes[*]})" >&2; exit 2; }
 done
 
-if [ ! -x "$arm_build/game-headless" ] || [ ! -x "$arm_build/zv-mix-seconds" ] ||
-   [ ! -x "$host_build/zv-levels" ]; then
+mixing=0
+[[ " ${scenes[*]} " != *" audio "* ]] || mixing=1
+if [ ! -x "$arm_build/game-headless" ] || [ ! -x "$host_build/zv-levels" ] ||
+   { [ $mixing = 1 ] && [ ! -x "$arm_build/zv-mix-seconds" ]; }; then
   "$root/tools/arm-check" --build-only --arm-build "$arm_build" --host-build "$host_build"
 fi
 work=$(mktemp -d)
