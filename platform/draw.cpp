@@ -374,8 +374,8 @@ void DrawRect(int x, int y, int width, int height, uint16_t colour, uint16_t* bu
 namespace {
 
 // The outline of DrawRectBlend: the top and bottom rows from x to right, the
-// sides between them, each pixel through `blend` (a row or side drawn twice
-// when the outline is one pixel thick there, as the pixels are).
+// sides between them, each pixel through `blend`. An outline one pixel high
+// or wide has its two rows or sides on the same pixels, which blend twice.
 template <typename Blend>
 void BlendOutline(int x, int y, int right, int bottom, uint16_t* buffer, Blend blend) {
   const auto row = [buffer, x, right, &blend](int py) {

@@ -14,6 +14,8 @@
 
 #if defined(__arm__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #define ZV_WORD_PIXEL_ROWS 1
+#else
+#define ZV_WORD_PIXEL_ROWS 0
 #endif
 
 // Two neighbouring pixels read or written as one word, the first at a
