@@ -89,9 +89,9 @@ TEST(PlaytestReport, FailedRunsAreCountedApartAndKindsJoined) {
   EXPECT_NE(FormatTable({s}, 180).find("(runs failed)"), std::string::npos);
 }
 
+// A whole game's outcome: only how it ended and where.
 PlaytestOutcome Game(E end, int reached) {
-  PlaytestOutcome o;
-  o.end = end;
+  PlaytestOutcome o = Outcome(end, 0);
   o.levelReached = reached;
   return o;
 }
