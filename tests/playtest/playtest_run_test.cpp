@@ -194,6 +194,14 @@ TEST(Playtest, PlaysWithEitherPlayerOrBoth) {
   std::vector<std::string> expected = BodyLines(steady);
   for (const std::string& line : BodyLines(human)) expected.push_back(line);
   EXPECT_EQ(BodyLines(both), expected);
+  // Each player's recorded games under names of their own.
+  std::filesystem::create_directory(dir.File("games"));
+  ASSERT_EQ(Playtest(dir, {"--seeds", "1", "--seconds", "20", "--no-baseline", "--player", "both",
+                           "--replays", dir.File("games")})
+                .status,
+            0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("games/level-001-seed-1.zvr")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("games/level-001-seed-1-human.zvr")));
 }
 
 // Whole games from level 1: a hall without monsters is cleared every time,

@@ -105,7 +105,9 @@ void CPlaytestWorker::Finish(PlaytestEnd end) {
         CGameState::Instance()->gameOver ? ReplayEnd::kGameOver : ReplayEnd::kCut;
     if (CGameRecorder::Instance()->End(ended, &replay)) {
       char name[64];
-      std::snprintf(name, sizeof name, "/level-%03d-seed-%u.zvr", job.level + 1, job.seed);
+      // The human-like player's runs beside the steady one's, under names of their own.
+      std::snprintf(name, sizeof name, "/level-%03d-seed-%u%s.zvr", job.level + 1, job.seed,
+                    job.player == PlaytestPlayer::kHuman ? "-human" : "");
       const std::vector<uint8_t> bytes = EncodeReplay(replay);
       const std::string path = job.replaysDir + name;
       if (!WriteFileSafely(path.c_str(), bytes.data(), bytes.size())) {
@@ -238,7 +240,8 @@ const char* PlayerName(PlaytestPlayer player) {
 
 std::string PlaytestRecordingName(const PlaytestJob& job) {
   char name[64];
-  std::snprintf(name, sizeof name, "level-%02d-seed-%u", job.level + 1, job.seed);
+  std::snprintf(name, sizeof name, "level-%02d-seed-%u%s", job.level + 1, job.seed,
+                job.player == PlaytestPlayer::kHuman ? "-human" : "");
   return name;
 }
 
