@@ -18,7 +18,7 @@ CHumanPilot::CHumanPilot(uint32_t seed, const HumanLimits& limits)
       random(seed ^ kSeedSalt) {}
 
 bool CHumanPilot::Chance(int percent) {
-  return percent > 0 && random.Next() % 100 < percent;
+  return random.Next() % 100 < percent;
 }
 
 std::vector<int> CHumanPilot::Decide() {
