@@ -10,6 +10,9 @@
 class CRandom {
  public:
   static CRandom* Instance();
+  // A generator of its own, apart from the game's: a tool that draws from it
+  // leaves the game's sequence as it is.
+  explicit CRandom(uint32_t seed) { Seed(seed); }
 
   // As srand(seed): 0 seeds as 1, like glibc.
   void Seed(uint32_t seed);
@@ -36,5 +39,9 @@ class CRandom {
 };
 
 // The two calls the rules name, on the game's generator.
-inline int Rand() { return CRandom::Instance()->Next(); }
-inline void SeedRand(uint32_t seed) { CRandom::Instance()->Seed(seed); }
+inline int Rand() {
+  return CRandom::Instance()->Next();
+}
+inline void SeedRand(uint32_t seed) {
+  CRandom::Instance()->Seed(seed);
+}

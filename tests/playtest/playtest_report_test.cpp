@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,8 +84,68 @@ TEST(PlaytestReport, FailedRunsAreCountedApartAndKindsJoined) {
   EXPECT_EQ(s.clears, 1);
   EXPECT_EQ(s.kindsMet, (1u << 2) | (1u << 13));
   const std::string csv = FormatCsv({s});
-  EXPECT_NE(csv.find("\n1,1,2,1,0.50,7.8,0.0,0,3.9,1,soldier eye\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n1,1,2,1,0.50,7.8,0.0,0,3.9,1,soldier eye,0.00,steady\n"), std::string::npos)
+      << csv;
   EXPECT_NE(FormatTable({s}, 180).find("(runs failed)"), std::string::npos);
+}
+
+// A whole game's outcome: only how it ended and where.
+PlaytestOutcome Game(E end, int reached) {
+  PlaytestOutcome o = Outcome(end, 0);
+  o.levelReached = reached;
+  return o;
+}
+
+TEST(PlaytestReport, SummarisesWholeGames) {
+  struct Case {
+    const char* what;
+    std::vector<PlaytestOutcome> games;
+    double lower, median, upper;
+    int runs, completed, failed;
+  } cases[] = {
+      {"one game", {Game(E::kGameOver, 7)}, 7, 7, 7, 1, 0, 0},
+      {"quartiles between ranks",
+       {Game(E::kGameOver, 9), Game(E::kGameOver, 1), Game(E::kTimeUp, 5), Game(E::kGameOver, 3)},
+       2.5,
+       4,
+       6,
+       4,
+       0,
+       0},
+      {"failed runs left out, completed ones counted",
+       {Game(E::kFailed, 0), Game(E::kCompleted, 33), Game(E::kGameOver, 11),
+        Game(E::kGameOver, 12)},
+       11.5,
+       12,
+       22.5,
+       3,
+       1,
+       1},
+  };
+  for (const Case& c : cases) {
+    const CampaignSummary s = SummariseCampaign("human", c.games);
+    EXPECT_DOUBLE_EQ(s.lowerQuartile, c.lower) << c.what;
+    EXPECT_DOUBLE_EQ(s.median, c.median) << c.what;
+    EXPECT_DOUBLE_EQ(s.upperQuartile, c.upper) << c.what;
+    EXPECT_EQ(s.runs, c.runs) << c.what;
+    EXPECT_EQ(s.completed, c.completed) << c.what;
+    EXPECT_EQ(s.failed, c.failed) << c.what;
+  }
+}
+
+TEST(PlaytestReport, PlotsHowManyGamesReachedEachLevel) {
+  // Four games: two end on level 1, one on 2, one clears both levels.
+  const CampaignSummary s =
+      SummariseCampaign("steady", {Game(E::kGameOver, 1), Game(E::kGameOver, 1),
+                                   Game(E::kGameOver, 2), Game(E::kCompleted, 3)});
+  const std::string text = FormatCampaign({s}, 2);
+  const std::string hashes(20, '#');
+  for (const std::string& row :
+       {"                           1 | " + hashes + "   4",
+        "                           2 | " + hashes.substr(0, 10) + std::string(13, ' ') + "2",
+        "                 all cleared | " + hashes.substr(0, 5) + std::string(18, ' ') + "1"}) {
+    EXPECT_NE(text.find(row + "\n"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct Row {
   int level, map, runs, clears;
   double medianClear;  // -1 when there is no clear
   std::string idleDeath;
+  std::string player;
 };
 
 std::vector<Row> ReadCsv(const std::string& text) {
@@ -51,9 +52,9 @@ std::vector<Row> ReadCsv(const std::string& text) {
     std::istringstream fields(line);
     std::string field;
     while (std::getline(fields, field, ',')) f.push_back(field);
-    if (f.size() < 11) continue;
+    if (f.size() < 13) continue;
     rows.push_back({std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]),
-                    f[5] == "-" ? -1.0 : std::stod(f[5]), f[8]});
+                    f[5] == "-" ? -1.0 : std::stod(f[5]), f[8], f[12]});
   }
   return rows;
 }
@@ -155,13 +156,116 @@ TEST(Playtest, RecordsARunsSoundWithEveryDeath) {
   EXPECT_EQ(deaths, livesLost);
 }
 
+// The lines of a text after its first (a CSV's header).
+std::vector<std::string> BodyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(Playtest, PlaysWithEitherPlayerOrBoth) {
+  TempDir dir;
+  MapList maps;
+  maps.push_back(HallMap({2, 5}, 8, 6));  // soldiers and beavs
+  ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
+  auto csvOf = [&](const std::vector<std::string>& player, const std::string& name) {
+    std::vector<std::string> options{"--seeds", "3", "--seconds", "60", "--csv", dir.File(name)};
+    options.insert(options.end(), player.begin(), player.end());
+    const ProgramRun run = Playtest(dir, options);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return ReadWholeFile(dir.File(name));
+  };
+  const std::string plain = csvOf({}, "plain.csv");
+  const std::string steady = csvOf({"--player", "steady"}, "steady.csv");
+  const std::string human = csvOf({"--player", "human"}, "human.csv");
+  const std::string both = csvOf({"--player", "both"}, "both.csv");
+  // The steady autopilot is the one that plays unless told otherwise.
+  EXPECT_EQ(plain, steady);
+  // The human-like player is as repeatable as the steady one.
+  EXPECT_EQ(human, csvOf({"--player", "human"}, "again.csv"));
+  ASSERT_EQ(ReadCsv(steady).size(), 1u);
+  ASSERT_EQ(ReadCsv(human).size(), 1u);
+  EXPECT_EQ(ReadCsv(steady)[0].player, "steady");
+  EXPECT_EQ(ReadCsv(human)[0].player, "human");
+  // Both: each player's row as it plays alone.
+  std::vector<std::string> expected = BodyLines(steady);
+  for (const std::string& line : BodyLines(human)) expected.push_back(line);
+  EXPECT_EQ(BodyLines(both), expected);
+  // Each player's recorded games under names of their own.
+  std::filesystem::create_directory(dir.File("games"));
+  ASSERT_EQ(Playtest(dir, {"--seeds", "1", "--seconds", "20", "--no-baseline", "--player", "both",
+                           "--replays", dir.File("games")})
+                .status,
+            0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("games/level-001-seed-1.zvr")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("games/level-001-seed-1-human.zvr")));
+}
+
+// Whole games from level 1: a hall without monsters is cleared every time,
+// and a crowded room ends every game.
+TEST(Playtest, CampaignReportsTheLevelReached) {
+  TempDir dir;
+  MapList maps;
+  maps.push_back(HallMap({}, 0, 0));
+  maps.push_back(HallMap({}, 0, 0));
+  ASSERT_TRUE(WriteMaps(maps, dir.File("open.dat").c_str()));
+  auto room = HallMap({3, 10}, 60, 40);  // lemon sharks and biters crowding a small room
+  for (int c = 0; c < kMapColumns; ++c) {
+    for (int r = 0; r < kMapRows; ++r) {
+      if (c > 12 || r > 9) room->tiles[TileIndex(c, r)] = 1;
+    }
+  }
+  maps.pop_back();
+  maps.push_back(std::move(room));
+  maps.push_back(HallMap({}, 0, 0));
+  ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
+
+  struct Case {
+    const char* file;
+    const char* player;
+    bool completed;  // every run cleared both levels
+    int reached;
+  } cases[] = {
+      {"open.dat", "both", true, 3},
+      {"maps.dat", "human", false, 2},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run =
+        RunProgram(kPlaytest, {dir.File(c.file), "--campaign", "--seeds", "3", "--seconds", "60",
+                               "--player", c.player, "--csv", dir.File("games.csv")});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> games = BodyLines(ReadWholeFile(dir.File("games.csv")));
+    ASSERT_EQ(games.size(), std::string(c.player) == "both" ? 6u : 3u) << c.file;
+    for (const std::string& game : games) {
+      std::vector<std::string> f;
+      std::istringstream fields(game);
+      for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+      ASSERT_EQ(f.size(), 6u) << game;
+      EXPECT_EQ(std::stoi(f[2]), c.reached) << game;
+      EXPECT_EQ(f[3] == "completed", c.completed) << game;
+      // Three lives and no score for a fourth: a game over lost all three.
+      if (f[3] == "game-over") {
+        EXPECT_EQ(f[4], "3") << game;
+      }
+    }
+  }
+}
+
 TEST(Playtest, RefusesBadArguments) {
   TempDir dir;
   MapList maps;
   maps.push_back(HallMap({}, 0, 0));
   ASSERT_TRUE(WriteMaps(maps, dir.File("maps.dat").c_str()));
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--levels", "3-2"}, {"--seeds", "0"}, {"--jobs"}, {"--frobnicate"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--levels", "3-2"},
+                                             {"--seeds", "0"},
+                                             {"--jobs"},
+                                             {"--frobnicate"},
+                                             {"--player", "nobody"},
+                                             {"--player"}}) {
     EXPECT_EQ(Playtest(dir, bad).status, 2) << bad[0];
   }
   EXPECT_EQ(RunProgram(kPlaytest, {dir.File("missing.dat")}).status, 1);

@@ -7,11 +7,8 @@
 #include <utility>
 
 #include "game/monsters/creature_kinds.h"
-#include "game/player/grenade.h"
 #include "game/player/player.h"
-#include "game/world/game_object.h"
 #include "game/world/kinds.h"
-#include "game/world/level_manager.h"
 #include "game/world/object_manager.h"
 #include "platform/input.h"
 
@@ -50,20 +47,14 @@ bool IsMonster(int32_t kind) {
 bool IsShot(int32_t kind) {
   return kind == kKindBullet || kind == kKindSpit || kind == kKindTeleBolt || kind == kKindRocket;
 }
-bool Active(const CGameObject& object) {
-  return !object.dead && !object.pendingPlacement && object.materialiseTimer == 0;
-}
 bool PixelAligned(int32_t coordinate) {
   return ((coordinate >> 3) & 7) == 0;
 }
 
 }  // namespace
 
-void CAutopilot::ReadWorld(const CPlayer& player) {
-  const CLevelManager* levels = CLevelManager::Instance();
-  for (int c = 0; c < kColumns; ++c) {
-    for (int r = 0; r < kRows; ++r) wall[Index(c, r)] = !levels->IsFree(c, r);
-  }
+void CAutopilot::ReadWorld(const WorldView& view) {
+  std::copy(view.wall, view.wall + kCells, wall);
   std::fill(occupant, occupant + kCells, 0);
   std::fill(danger, danger + kCells, 0);
   std::fill(shotLane, shotLane + kCells, false);
@@ -84,19 +75,19 @@ void CAutopilot::ReadWorld(const CPlayer& player) {
     }
   };
 
-  for (const CGameObject* object : CObjectManager::Instance()->Objects()) {
-    if (object == nullptr || object->dead || object == &player) continue;
+  for (const SeenObject& seen : view.objects) {
+    const SeenObject* object = &seen;
     GridCell covered[4];
     const int count = CObjectManager::CoveredCells(object->x, object->y, covered);
     const int32_t kind = object->kind;
     if (kind == kKindDisk) {
       const int cell = Index(object->x >> 6, object->y >> 6);
-      (Active(*object) ? diskCells : lateDiskCells).push_back(cell);
-      if (Active(*object)) {
+      (!object->arriving ? diskCells : lateDiskCells).push_back(cell);
+      if (!object->arriving) {
         for (int i = 0; i < count; ++i) occupant[Index(covered[i].column, covered[i].row)] = 2;
       }
     } else if (IsMonster(kind)) {
-      if (!Active(*object)) {
+      if (object->arriving) {
         addDanger(object->x >> 6, object->y >> 6, kArrivingMonsterCost);
         continue;
       }
@@ -115,8 +106,7 @@ void CAutopilot::ReadWorld(const CPlayer& player) {
       for (int i = 0; i < count; ++i) occupant[Index(covered[i].column, covered[i].row)] = 2;
       addArea(object->x >> 6, object->y >> 6, 2, kBlastCost);
     } else if (kind == kKindGrenade) {
-      const auto* grenade = static_cast<const CGrenade*>(object);
-      addArea((grenade->targetX + 32) >> 6, (grenade->targetY + 32) >> 6, 2, kBlastCost);
+      addArea((object->blastX + 32) >> 6, (object->blastY + 32) >> 6, 2, kBlastCost);
     } else if (IsShot(kind)) {
       const int d = static_cast<int>(object->dir & 3);
       for (int i = 0; i < count; ++i) {
@@ -138,6 +128,7 @@ void CAutopilot::ReadWorld(const CPlayer& player) {
 void CAutopilot::FindPaths(int from) {
   std::fill(cost, cost + kCells, INT_MAX);
   std::fill(firstStep, firstStep + kCells, static_cast<int8_t>(-1));
+  std::fill(parent, parent + kCells, -1);
   using Entry = std::pair<int, int>;  // cost, cell
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
   cost[from] = 0;
@@ -155,6 +146,7 @@ void CAutopilot::FindPaths(int from) {
       if (c1 >= cost[next]) continue;
       cost[next] = c1;
       firstStep[next] = static_cast<int8_t>(cell == from ? d : firstStep[cell]);
+      parent[next] = cell;
       open.push({c1, next});
     }
   }
@@ -163,7 +155,7 @@ void CAutopilot::FindPaths(int from) {
 // Fires at a monster in line when the player can: facing it (or able to turn
 // to it this tick), level with it, nothing in between, and the shot cannot
 // come round the arena back to the player.
-CAutopilot::Step CAutopilot::ChooseFire(const CPlayer& player) const {
+CAutopilot::Step CAutopilot::ChooseFire(const ShipState& player) const {
   const bool alignedX = PixelAligned(player.x);
   const bool alignedY = PixelAligned(player.y);
   const int column = player.x >> 6;
@@ -211,7 +203,7 @@ CAutopilot::Step CAutopilot::ChooseFire(const CPlayer& player) const {
   return best;
 }
 
-CAutopilot::Step CAutopilot::ChooseMove(const CPlayer& player) {
+CAutopilot::Step CAutopilot::ChooseMove(const ShipState& player) {
   int d = static_cast<int>(player.dir & 3);
   const bool alignedX = PixelAligned(player.x);
   const bool alignedY = PixelAligned(player.y);
@@ -231,6 +223,12 @@ CAutopilot::Step CAutopilot::ChooseMove(const CPlayer& player) {
   }
   const int here = Index(column, row);
   FindPaths(here);
+  const int goal = ChooseGoal(here);
+  if (goal < 0 || goal == here) return {-1, false};
+  return {firstStep[goal], false};
+}
+
+int CAutopilot::ChooseGoal(int here) {
   int goal = -1;
   if (shotLane[here]) {
     // Out of the lane of a shot first: the nearest cell no shot is heading for.
@@ -274,30 +272,74 @@ CAutopilot::Step CAutopilot::ChooseMove(const CPlayer& player) {
     int best = INT_MAX;
     nearest(stands, 0, &best, &goal);
   }
-  if (goal < 0 || goal == here) return {-1, false};
-  return {firstStep[goal], false};
+  return goal;
+}
+
+std::vector<int> CAutopilot::RouteFrom(int start) {
+  FindPaths(start);
+  std::vector<int> route;
+  const int goal = ChooseGoal(start);
+  if (goal < 0) return {start};
+  for (int cell = goal; cell != start; cell = parent[cell]) route.push_back(cell);
+  route.push_back(start);
+  std::reverse(route.begin(), route.end());
+  return route;
+}
+
+std::vector<int> ButtonsFor(const PilotChoice& choice) {
+  std::vector<int> buttons;
+  if (choice.stick >= 0) buttons.push_back(kStickFor[choice.stick]);
+  if (choice.fire) buttons.push_back(kButtonA);
+  return buttons;
 }
 
 std::vector<int> CAutopilot::Decide() {
-  std::vector<int> buttons;
   const CPlayer* player = FindPlayer(1);
-  if (player == nullptr || player->dead || !Active(*player) || player->freezeTimer != 0) {
-    return buttons;
-  }
-  ReadWorld(*player);
-  const int here = Index(player->x >> 6, player->y >> 6);
-  Step fire = ChooseFire(*player);
+  if (!ShipCanAct(player)) return {};
+  return ButtonsFor(Choose(ShipOf(*player), SeeWorld(*player, false)));
+}
+
+PilotChoice CAutopilot::Choose(const ShipState& player, const WorldView& view, bool route) {
+  ReadWorld(view);
+  const int here = Index(player.x >> 6, player.y >> 6);
+  const Step fire = ChooseFire(player);
   // A shot on its way comes first, unless a monster stands right in line.
   const bool threatened = shotLane[here];
   if (fire.fire && !threatened) {
-    if (static_cast<int>(player->dir & 3) != fire.direction) {
-      buttons.push_back(kStickFor[fire.direction]);
-    }
-    buttons.push_back(kButtonA);
-    return buttons;
+    const bool turn = static_cast<int>(player.dir & 3) != fire.direction;
+    return {turn ? fire.direction : -1, true, {}};
   }
-  const Step move = ChooseMove(*player);
-  if (move.direction >= 0) buttons.push_back(kStickFor[move.direction]);
-  if (fire.fire && fire.direction == move.direction) buttons.push_back(kButtonA);
-  return buttons;
+  const Step move = ChooseMove(player);
+  PilotChoice choice{move.direction, fire.fire && fire.direction == move.direction, {}};
+  if (route) {
+    // Between two cells the route starts at the one the ship is heading for.
+    int start = here;
+    if (move.direction >= 0 && (!PixelAligned(player.x) || !PixelAligned(player.y))) {
+      const bool horizontal = move.direction == 0 || move.direction == 2;
+      const bool forward = move.direction == 2 || move.direction == 3;
+      start = forward ? Index(WrapColumn((player.x >> 6) + horizontal),
+                              WrapRow((player.y >> 6) + !horizontal))
+                      : here;
+    }
+    choice.route = RouteFrom(start);
+  }
+  return choice;
+}
+
+int StepBetween(int from, int to) {
+  for (int d = 0; d < 4; ++d) {
+    if (Index(WrapColumn(from / kRows + kStepColumn[d]), WrapRow(from % kRows + kStepRow[d])) ==
+        to) {
+      return d;
+    }
+  }
+  return -1;
+}
+
+int CellOf(const ShipState& ship) {
+  return Index(ship.x >> 6, ship.y >> 6);
+}
+
+bool ShipAligned(const ShipState& ship) {
+  return PixelAligned(ship.x) && PixelAligned(ship.y);
 }

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/audio/sound_ids.h"
 #include "game/audio/mixer.h"
+#include "game/audio/sound_ids.h"
 #include "game/audio/sound_table.h"
 #include "game/monsters/creature_kinds.h"
 #include "game/player/player.h"
@@ -26,6 +26,7 @@
 #include "platform/input.h"
 #include "platform/safe_file.h"
 #include "tools/playtest/autopilot.h"
+#include "tools/playtest/human_pilot.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr uint32_t kStartPollLimit = 5000;
 class CPlaytestWorker {
  public:
   CPlaytestWorker(const PlaytestJob& job, int resultFd, std::FILE* deathLog)
-      : job(job), resultFd(resultFd), deathLog(deathLog) {}
+      : job(job), resultFd(resultFd), human(job.seed), deathLog(deathLog) {}
 
   static void Poll(void* context) { static_cast<CPlaytestWorker*>(context)->OnPoll(); }
 
@@ -50,10 +51,13 @@ class CPlaytestWorker {
   // Notes where a death sound that began since the last poll starts in the
   // recording.
   void NoteDeathSounds();
+  // The chosen player's buttons for this poll.
+  std::vector<int> PilotButtons();
 
   PlaytestJob job;
   int resultFd;
   CAutopilot pilot;
+  CHumanPilot human;
   uint32_t polls = 0;
   bool playing = false;
   int32_t lastLives = 0;
@@ -85,8 +89,15 @@ void CPlaytestWorker::Hold(const std::vector<int>& buttons) {
   for (int bit : buttons) headless::SetButton(bit, true);
 }
 
+std::vector<int> CPlaytestWorker::PilotButtons() {
+  return job.player == PlaytestPlayer::kHuman ? human.Decide() : pilot.Decide();
+}
+
 void CPlaytestWorker::Finish(PlaytestEnd end) {
   outcome.end = end;
+  // A game that cleared its last level reached the one after it.
+  outcome.levelReached =
+      CLevelManager::Instance()->level + (end == PlaytestEnd::kCompleted ? 2 : 1);
   if (!job.replaysDir.empty() && !job.idle) {
     // The game as played up to this poll, with the result it has now.
     Replay replay;
@@ -94,7 +105,9 @@ void CPlaytestWorker::Finish(PlaytestEnd end) {
         CGameState::Instance()->gameOver ? ReplayEnd::kGameOver : ReplayEnd::kCut;
     if (CGameRecorder::Instance()->End(ended, &replay)) {
       char name[64];
-      std::snprintf(name, sizeof name, "/level-%03d-seed-%u.zvr", job.level + 1, job.seed);
+      // The human-like player's runs beside the steady one's, under names of their own.
+      std::snprintf(name, sizeof name, "/level-%03d-seed-%u%s.zvr", job.level + 1, job.seed,
+                    job.player == PlaytestPlayer::kHuman ? "-human" : "");
       const std::vector<uint8_t> bytes = EncodeReplay(replay);
       const std::string path = job.replaysDir + name;
       if (!WriteFileSafely(path.c_str(), bytes.data(), bytes.size())) {
@@ -160,7 +173,22 @@ void CPlaytestWorker::OnPoll() {
     }
     // A cleared level goes on to the next, as a player would.
     const bool cleared = player != nullptr && player->disks >= 5;
-    Hold(cleared ? std::vector<int>{kButtonStart} : pilot.Decide());
+    Hold(cleared ? std::vector<int>{kButtonStart} : PilotButtons());
+    return;
+  }
+  if (job.campaignLevels > 0) {
+    if (state->gameOver) {
+      if (lastLives > 0) outcome.livesLost += lastLives;
+      Finish(PlaytestEnd::kGameOver);
+    }
+    // The bound holds for each level: frames count from each level's start.
+    if (state->frameCount >= job.maxFrames) Finish(PlaytestEnd::kTimeUp);
+    const bool cleared = player != nullptr && player->disks >= 5;
+    if (cleared && CLevelManager::Instance()->level + 1 >= job.level + job.campaignLevels) {
+      Finish(PlaytestEnd::kCompleted);
+    }
+    // START goes on to the next level, as a player would.
+    Hold(cleared ? std::vector<int>{kButtonStart} : PilotButtons());
     return;
   }
   if (state->gameOver) {
@@ -171,7 +199,7 @@ void CPlaytestWorker::OnPoll() {
   if (job.idle && outcome.livesLost > 0) Finish(PlaytestEnd::kDied);
   if (player != nullptr && player->disks >= 5) Finish(PlaytestEnd::kCleared);
   if (state->frameCount >= job.maxFrames) Finish(PlaytestEnd::kTimeUp);
-  Hold(job.idle ? std::vector<int>{} : pilot.Decide());
+  Hold(job.idle ? std::vector<int>{} : PilotButtons());
 }
 
 struct Running {
@@ -193,7 +221,9 @@ struct Running {
                                  std::to_string(job.maxFrames),
                                  std::to_string(resultFd),
                                  dir,
-                                 job.replaysDir.empty() ? "-" : job.replaysDir};
+                                 job.replaysDir.empty() ? "-" : job.replaysDir,
+                                 std::to_string(static_cast<int>(job.player)),
+                                 std::to_string(job.campaignLevels)};
   if (!job.audioDir.empty()) words.push_back(job.audioDir);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -204,9 +234,14 @@ struct Running {
 
 }  // namespace
 
+const char* PlayerName(PlaytestPlayer player) {
+  return player == PlaytestPlayer::kHuman ? "human" : "steady";
+}
+
 std::string PlaytestRecordingName(const PlaytestJob& job) {
   char name[64];
-  std::snprintf(name, sizeof name, "level-%02d-seed-%u", job.level + 1, job.seed);
+  std::snprintf(name, sizeof name, "level-%02d-seed-%u%s", job.level + 1, job.seed,
+                job.player == PlaytestPlayer::kHuman ? "-human" : "");
   return name;
 }
 

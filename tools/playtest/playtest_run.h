@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// Who plays: the steady autopilot, or the one with human limits.
+enum class PlaytestPlayer : int32_t { kSteady = 0, kHuman = 1 };
+
+const char* PlayerName(PlaytestPlayer player);
+
 struct PlaytestJob {
   int level = 0;           // level index, counted from 0 (plays map level mod N)
   uint32_t seed = 1;       // what the game's one SeedRand() gets
@@ -20,14 +25,20 @@ struct PlaytestJob {
   // with a .txt beside it that lists where each of the player's death
   // sounds starts in it (in stereo frames).
   std::string audioDir;
+  PlaytestPlayer player = PlaytestPlayer::kSteady;
+  // A whole game: from `level` on, each cleared level goes on to the next,
+  // until the game is over, a level reaches the bound or this many levels
+  // are cleared. 0: the one level only.
+  int campaignLevels = 0;
 };
 
 enum class PlaytestEnd : int32_t {
-  kCleared = 0,   // the ship carried five disks
-  kGameOver = 1,  // all lives lost
-  kTimeUp = 2,    // the run reached its bound
-  kDied = 3,      // an idle ship's first death
-  kFailed = 4,    // the process did not report (crashed, or the level never started)
+  kCleared = 0,    // the ship carried five disks
+  kGameOver = 1,   // all lives lost
+  kTimeUp = 2,     // the run reached its bound
+  kDied = 3,       // an idle ship's first death
+  kFailed = 4,     // the process did not report (crashed, or the level never started)
+  kCompleted = 5,  // a whole game that cleared all its levels
 };
 
 // Fixed layout: a worker writes it whole through a pipe.
@@ -38,10 +49,12 @@ struct PlaytestOutcome {
   int32_t score = 0;
   uint32_t kindsMet = 0;  // bit k: a creature of kind k was in the arena
   int32_t disks = 0;
+  int32_t levelReached = 0;  // counted from 1: the level the run ended on
 };
 
 // The hidden command line of a worker process: zv-playtest --worker LEVEL
-// SEED IDLE MAX_FRAMES RESULT_FD DIR REPLAYS_DIR ("-" for none) [AUDIO_DIR].
+// SEED IDLE MAX_FRAMES RESULT_FD DIR REPLAYS_DIR ("-" for none) PLAYER
+// CAMPAIGN_LEVELS [AUDIO_DIR].
 constexpr const char* kWorkerFlag = "--worker";
 
 // Plays one job in this process and ends it: the outcome goes to `resultFd`.

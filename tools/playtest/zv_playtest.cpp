@@ -1,6 +1,7 @@
-// zv-playtest: plays every level of a levels file with the built-in
-// autopilot, and with a ship that does nothing, over a number of seeds, and
-// reports how each level went.
+// zv-playtest: plays every level of a levels file with a built-in player
+// (the steady autopilot, one with human limits, or both), and with a ship
+// that does nothing, over a number of seeds, and reports how each level
+// went; or plays whole games from level 1 and reports the level reached.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +25,15 @@ constexpr int kDefaultSeconds = 180;
 
 int Usage() {
   std::cerr << "usage: zv-playtest MAPS.DAT [--levels A-B] [--seeds N] [--jobs N] [--seconds S]\n"
+               "                  [--player steady|human|both] [--campaign]\n"
                "                  [--csv FILE] [--plot FILE.png] [--no-baseline] [--audio DIR]\n"
                "                  [--replays DIR]\n"
                "  --levels A-B   levels to play, counted from 1 (default: one per map)\n"
+               "  --player P     who plays: the steady autopilot (default), the one with human\n"
+               "                 limits, or both, side by side\n"
+               "  --campaign     whole games from level 1 with three lives, each level cut off\n"
+               "                 after --seconds: reports the level each run reached\n"
+               "                 (CSV: one row per run; no plot, no baseline)\n"
                "  --seeds N      runs per level, with seeds 1..N (default 10)\n"
                "  --jobs N       processes playing side by side (default 2)\n"
                "  --seconds S    game seconds after which a run is cut off (default 180)\n"
@@ -59,25 +66,28 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if ((argc == 9 || argc == 10) && std::strcmp(argv[1], kWorkerFlag) == 0) {
+  if ((argc == 11 || argc == 12) && std::strcmp(argv[1], kWorkerFlag) == 0) {
     PlaytestJob job;
-    int idle = 0, fd = -1, frames = 0;
+    int idle = 0, fd = -1, frames = 0, player = 0;
     if (!ParseInt(argv[2], 0, 254, &job.level) || !ParseInt(argv[4], 0, 1, &idle) ||
-        !ParseInt(argv[5], 1, 1 << 30, &frames) || !ParseInt(argv[6], 0, 1 << 20, &fd)) {
+        !ParseInt(argv[5], 1, 1 << 30, &frames) || !ParseInt(argv[6], 0, 1 << 20, &fd) ||
+        !ParseInt(argv[9], 0, 1, &player) || !ParseInt(argv[10], 0, 255, &job.campaignLevels)) {
       return Usage();
     }
+    job.player = static_cast<PlaytestPlayer>(player);
     int seed = 0;
     if (!ParseInt(argv[3], 0, 1 << 30, &seed)) return Usage();
     job.seed = static_cast<uint32_t>(seed);
     job.idle = idle == 1;
     job.maxFrames = static_cast<uint32_t>(frames);
     if (std::strcmp(argv[8], "-") != 0) job.replaysDir = argv[8];
-    if (argc == 10) job.audioDir = argv[9];
+    if (argc == 12) job.audioDir = argv[11];
     PlayPlaytestJob(job, fd, argv[7]);
   }
   std::string mapsPath, csvPath, plotPath, audioDir, replaysDir;
   int firstLevel = 0, lastLevel = 0, seeds = kDefaultSeeds, jobs = 2, seconds = kDefaultSeconds;
-  bool baseline = true;
+  bool baseline = true, campaign = false;
+  std::vector<PlaytestPlayer> players{PlaytestPlayer::kSteady};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -111,6 +121,19 @@ int main(int argc, char** argv) {
       std::free(full);
     } else if (arg == "--replays" && hasValue) {
       replaysDir = argv[++i];
+    } else if (arg == "--player" && hasValue) {
+      const std::string name = argv[++i];
+      if (name == "steady") {
+        players = {PlaytestPlayer::kSteady};
+      } else if (name == "human") {
+        players = {PlaytestPlayer::kHuman};
+      } else if (name == "both") {
+        players = {PlaytestPlayer::kSteady, PlaytestPlayer::kHuman};
+      } else {
+        return Usage();
+      }
+    } else if (arg == "--campaign") {
+      campaign = true;
     } else if (arg == "--no-baseline") {
       baseline = false;
     } else if (arg.empty() || arg[0] == '-' || !mapsPath.empty()) {
@@ -160,11 +183,27 @@ int main(int argc, char** argv) {
 
   const uint32_t maxFrames = static_cast<uint32_t>(seconds / kSecondsPerFrame);
   std::vector<PlaytestJob> all;
-  for (int level = firstLevel; level <= lastLevel; ++level) {
-    for (int pass = 0; pass < (baseline ? 2 : 1); ++pass) {
+  if (campaign) {
+    for (PlaytestPlayer player : players) {
       for (int seed = 1; seed <= seeds; ++seed) {
-        all.push_back({level - 1, static_cast<uint32_t>(seed), pass == 1, maxFrames, replaysDir,
-                       pass == 1 ? std::string() : audioDir});
+        PlaytestJob job;
+        job.seed = static_cast<uint32_t>(seed);
+        job.maxFrames = maxFrames;
+        job.player = player;
+        job.campaignLevels = mapCount;
+        all.push_back(job);
+      }
+    }
+  } else {
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+      for (PlaytestPlayer player : players) {
+        for (int seed = 1; seed <= seeds; ++seed) {
+          all.push_back({level - 1, static_cast<uint32_t>(seed), false, maxFrames, replaysDir,
+                         audioDir, player});
+        }
+      }
+      for (int seed = 1; baseline && seed <= seeds; ++seed) {
+        all.push_back({level - 1, static_cast<uint32_t>(seed), true, maxFrames, "", ""});
       }
     }
   }
@@ -177,30 +216,62 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<LevelSummary> levels;
-  std::size_t at = 0;
-  for (int level = firstLevel; level <= lastLevel; ++level) {
-    std::vector<PlaytestOutcome> played(outcomes.begin() + at, outcomes.begin() + at + seeds);
-    at += seeds;
-    std::vector<PlaytestOutcome> idle;
-    if (baseline) {
-      idle.assign(outcomes.begin() + at, outcomes.begin() + at + seeds);
-      at += seeds;
-    }
-    levels.push_back(SummariseLevel(level, (level - 1) % mapCount + 1, played, idle));
-  }
-  std::cout << FormatTable(levels, seconds);
   int status = 0;
-  if (!csvPath.empty() && !WriteText(csvPath, FormatCsv(levels))) {
+  auto slice = [&outcomes](std::size_t* at, int count) {
+    std::vector<PlaytestOutcome> part(outcomes.begin() + static_cast<std::ptrdiff_t>(*at),
+                                      outcomes.begin() + static_cast<std::ptrdiff_t>(*at + count));
+    *at += static_cast<std::size_t>(count);
+    return part;
+  };
+  std::size_t at = 0;
+  if (campaign) {
+    std::vector<CampaignSummary> summaries;
+    std::vector<std::vector<PlaytestOutcome>> games;
+    for (PlaytestPlayer player : players) {
+      games.push_back(slice(&at, seeds));
+      summaries.push_back(SummariseCampaign(PlayerName(player), games.back()));
+      if (summaries.back().failed > 0) status = 1;
+    }
+    std::cout << FormatCampaign(summaries, mapCount);
+    if (!csvPath.empty() && !WriteText(csvPath, FormatCampaignCsv(summaries, games))) {
+      std::cerr << "zv-playtest: cannot write " << csvPath << "\n";
+      status = 1;
+    }
+    return status;
+  }
+
+  // One table per player, each level's rows in the players' order.
+  std::vector<std::vector<LevelSummary>> tables(players.size());
+  for (int level = firstLevel; level <= lastLevel; ++level) {
+    std::vector<std::vector<PlaytestOutcome>> played;
+    for (std::size_t p = 0; p < players.size(); ++p) played.push_back(slice(&at, seeds));
+    const std::vector<PlaytestOutcome> idle =
+        baseline ? slice(&at, seeds) : std::vector<PlaytestOutcome>();
+    for (std::size_t p = 0; p < players.size(); ++p) {
+      LevelSummary summary = SummariseLevel(level, (level - 1) % mapCount + 1, played[p], idle);
+      summary.player = PlayerName(players[p]);
+      tables[p].push_back(summary);
+    }
+  }
+  std::string csv;
+  for (const std::vector<LevelSummary>& table : tables) {
+    csv += FormatCsv(table).substr(csv.empty() ? 0 : FormatCsv({}).size());
+  }
+  std::cout << (tables.size() == 2 ? FormatSideBySide(tables[0], tables[1], seconds)
+                                   : FormatTable(tables[0], seconds));
+  if (!csvPath.empty() && !WriteText(csvPath, csv)) {
     std::cerr << "zv-playtest: cannot write " << csvPath << "\n";
     status = 1;
   }
-  if (!plotPath.empty() && !WritePlot(plotPath, levels, seconds)) {
+  if (!plotPath.empty() &&
+      !WritePlot(plotPath, tables[0], seconds, tables.size() == 2 ? &tables[1] : nullptr)) {
     std::cerr << "zv-playtest: cannot write " << plotPath << "\n";
     status = 1;
   }
-  for (const LevelSummary& s : levels) {
-    if (s.failed > 0) status = 1;
+  for (const std::vector<LevelSummary>& table : tables) {
+    for (const LevelSummary& s : table) {
+      if (s.failed > 0) status = 1;
+    }
   }
   return status;
 }
