@@ -61,9 +61,9 @@ try {
       frame: zentravok.frameNumber, busy: zentravok.module._zv_busy_ms() }))),
     cpu: await threadMs(),
   });
-  await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0 }, Number(from));
+  await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0, polling: 200 }, Number(from));
   const start = await sample();
-  await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0 }, Number(to));
+  await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0, polling: 200 }, Number(to));
   const end = await sample();
   const state = await page.evaluate(() => zentravok.state());
   const frames = end.frame - start.frame;
