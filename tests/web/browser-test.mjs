@@ -209,6 +209,32 @@ try {
     await page.close();
   });
 
+  await check('the music the title does not play arrives after the program, byte for byte',
+    async () => {
+      const sounds = join(work, 'sounds');
+      execFileSync(join(hostBuild, 'zv-assets'), ['sounds', '-o', sounds]);
+      const music = readFileSync(join(site, 'music.dat'));
+      expect(music.toString('latin1', 0, 8) === 'ZVMUSIC1', 'music.dat has no magic');
+      const page = await openPage('index.html?seed=0');
+      await startProgram(page);
+      await waitFor(page, () => zentravok.laterMusicLoaded, 'the music');
+      const count = music.readUInt32LE(8);
+      expect(count === 3, `${count} tracks in music.dat`);
+      const found = new Set();
+      for (let i = 0; i < count; ++i) {
+        const address = music.readUInt32LE(12 + 8 * i);
+        const length = music.readUInt32LE(16 + 8 * i);
+        const inPage = Buffer.from(await page.evaluate((at, n) =>
+          Array.from(zentravok.module.HEAPU8.subarray(at, at + n)), address, length));
+        for (const id of [0, 1, 2, 3]) {
+          const wav = readFileSync(join(sounds, `sound-0${id}.wav`));
+          if (wav.subarray(44).equals(inPage)) found.add(id);
+        }
+      }
+      expect([...found].sort().join() === '0,2,3', `tracks in place: ${[...found].join()}`);
+      await page.close();
+    });
+
   const newGame = headlessGame('new-game', '10\n4 START\n4\n4 START\n4\n100000\n', 150, 150);
   await check('keys start a NEW GAME, the strip shows level 01, losing the focus pauses',
     async () => {

@@ -62,6 +62,7 @@
       this.replayName = '';
       this.lastError = '';  // the program's last line on stderr
       this.scoresSignature = null;
+      this.laterMusicLoaded = false;
       this.fitCanvas();
       window.addEventListener('resize', () => this.fitCanvas());
       this.listen();
@@ -288,6 +289,8 @@
     // after each frame.
     drawLoop() {
       if (this.frameNumber !== this.drawnNumber && this.picturePointer) {
+        // The first picture is up: now the music the title does not play.
+        if (this.drawnNumber === 0 && this.kind === 'game') this.loadLaterMusic();
         this.drawnNumber = this.frameNumber;
         this.draw();
       }
@@ -496,6 +499,33 @@
       const pending = this.takePendingReplay();
       if (pending) this.watchReplay(pending);
       document.body.dataset.state = 'ready';
+    }
+
+    // The music the title does not play comes once the title shows
+    // (tools/web-split-music.mjs): its samples go back where the build took
+    // them from; until they are there, such a track plays silence.
+    async loadLaterMusic() {
+      let data;
+      try {
+        const response = await fetch('music.dat');
+        if (!response.ok) return;
+        data = new DataView(await response.arrayBuffer());
+      } catch (error) {
+        return;  // offline before it was kept: the game plays without that music
+      }
+      const magic = String.fromCharCode(...new Uint8Array(data.buffer, 0, 8));
+      if (data.byteLength < 12 || magic !== 'ZVMUSIC1') return;
+      const count = data.getUint32(8, true);
+      let at = 12 + 8 * count;
+      const heap = this.module.HEAPU8;
+      for (let i = 0; i < count; ++i) {
+        const address = data.getUint32(12 + 8 * i, true);
+        const length = data.getUint32(16 + 8 * i, true);
+        if (at + length > data.byteLength || address + length > heap.length) return;
+        heap.set(new Uint8Array(data.buffer, at, length), address);
+        at += length;
+      }
+      this.laterMusicLoaded = true;
     }
 
     // --- replays: a recorded game shown as `game --replay FILE` shows it,
