@@ -381,9 +381,14 @@ try {
     }), bytes);
     await page.close();
   });
-  // The page plays the replay until frame `from` at least, and its frame then
-  // is the headless replay's frame of that number.
-  async function expectReplayFrames(page, digests, from) {
+  // Two of them, whichever are kept there.
+  const [firstReplay, secondReplay] =
+    readdirSync(scores).filter((name) => name.endsWith('.zvr')).sort();
+  // The page plays the replay until a frame halfway through the headless
+  // replay's first 900 (its frames past the end would have no twin) and its
+  // frame then is the headless replay's frame of that number.
+  async function expectReplayFrames(page, digests) {
+    const from = Math.min(400, Math.floor(Math.max(...digests.keys()) / 2));
     await waitFor(page, () => /watch/.test(document.getElementById('prompt').textContent),
                   'the replay to be offered');
     await press(page, 'Space');
@@ -395,13 +400,13 @@ try {
            `headless ${digests.get(shown.number)}`);
   }
 
-  const picked = replayRun('level-017-seed-8.zvr');
+  const picked = replayRun(firstReplay);
   await check('a replay file picked in the page plays as the headless replay, START leaves it',
     async () => {
       const page = await openPage('index.html?levels=edited');
       const input = await page.$('#open-replay');
-      await input.uploadFile(join(scores, 'level-017-seed-8.zvr'));
-      await expectReplayFrames(page, picked, 400);
+      await input.uploadFile(join(scores, firstReplay));
+      await expectReplayFrames(page, picked);
       await press(page, 'Enter');
       await waitFor(page, () => /replay has ended/.test(
         document.getElementById('prompt').textContent), 'the end of the replay');
@@ -412,9 +417,9 @@ try {
 
   await check('a damaged, truncated or foreign replay file gives one message and no game',
     async () => {
-      const good = readFileSync(join(scores, 'level-017-seed-8.zvr'));
+      const good = readFileSync(join(scores, firstReplay));
       const flipped = Buffer.from(good);
-      flipped[300] ^= 0x10;
+      flipped[270] ^= 0x10;  // in the first step
       const cases = [
         ['truncated.zvr', good.subarray(0, 200), /^truncated\.zvr: truncated: 200 bytes/],
         ['flipped.zvr', flipped, /^flipped\.zvr: damaged: its check sum/],
@@ -441,11 +446,11 @@ try {
       await page.close();
     });
 
-  const entry = replayRun('level-019-seed-5.zvr');
+  const entry = replayRun(secondReplay);
   await check('a high-score table entry plays its replay, also once the game has started',
     async () => {
       const page = await openPage('index.html?levels=edited');
-      const bytes = Array.from(readFileSync(join(scores, 'level-019-seed-5.zvr')));
+      const bytes = Array.from(readFileSync(join(scores, secondReplay)));
       await page.evaluate((data) => new Promise((done, fail) => {
         const FS = zentravok.module.FS;
         if (!FS.analyzePath('/game/zentravok-replays').exists) FS.mkdir('/game/zentravok-replays');
@@ -467,7 +472,7 @@ try {
       await Promise.all([page.waitForNavigation(),
                          page.click('#scores button[data-replay="table-entry.zvr"]')]);
       await waitFor(page, () => document.body.dataset.state === 'ready', 'the page again');
-      await expectReplayFrames(page, entry, 300);
+      await expectReplayFrames(page, entry);
       await page.close();
     });
 

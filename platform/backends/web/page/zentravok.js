@@ -480,7 +480,7 @@
         onExit: (status) => page.programEnded(status),
         onAbort: (what) => page.say('The program stopped: ' + what),
       });
-      this.prepareAudio();
+      if (this.kind === 'game') this.prepareAudio();
       this.module = await loading;
       this.ownMount = this.mountFolder(this.module, this.folder);
       await this.loadFolder(this.module, this.ownMount);
