@@ -387,7 +387,7 @@
 
     // The browser's sound system takes a while to start the first time (a
     // quarter of a second and more), so the page makes its context while the
-    // program downloads; it stays silent until startAudio, on the first input.
+    // program compiles; it stays silent until startAudio, on the first input.
     prepareAudio() {
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
       if (!AudioContextClass || this.audio) return;
@@ -480,7 +480,8 @@
         onExit: (status) => page.programEnded(status),
         onAbort: (what) => page.say('The program stopped: ' + what),
       });
-      if (this.kind === 'game') this.prepareAudio();
+      // After the program's compiling has begun, which runs beside it.
+      if (this.kind === 'game') window.setTimeout(() => this.prepareAudio(), 0);
       this.module = await loading;
       this.ownMount = this.mountFolder(this.module, this.folder);
       await this.loadFolder(this.module, this.ownMount);
