@@ -1,11 +1,15 @@
 // The heavy scene in the web page, in Debian's chromium, over frames
-// FROM..TO where the crowd is fighting: milliseconds of wasm per displayed
-// frame (the time the program held the page's thread between its sleeps,
-// less the page's drawing: the game, the frame's conversion for the canvas,
-// ASYNCIFY's unwinding and rewinding), and the CPU of the page's main thread
-// in all (drawing, timers and the sound's callbacks too).
+// FROM..TO where the crowd is fighting: the CPU time of the program's work
+// per displayed frame, beside the native game's CPU time. Chromium's trace
+// gives each task's time on the thread's CPU clock, so a busy machine's
+// waits for the processor are not counted: the program's work is every call
+// into its script (the resumptions emscripten's sleeps set: ASYNCIFY's
+// rewinding and unwinding, the game's frame, the back end's calls to the
+// page for input and sound); the page's drawing at the browser's refresh
+// (the frame's conversion and putImageData) is given beside it, and so is
+// the CPU of the page's main thread in all (the browser's own painting too).
 //   node bench/web-frame.mjs SITE_DIR MAPS_DAT FROM TO
-// Prints "chromium MS_PER_FRAME".
+// Prints "chromium MS_PER_FRAME (...)".
 import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -61,15 +65,30 @@ try {
       frame: zentravok.frameNumber, busy: zentravok.module._zv_busy_ms() }))),
     cpu: await threadMs(),
   });
-  await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0 }, Number(from));
+  // Polled at long intervals, so the bench's own checks cost the page little.
+  const polling = { timeout: 0, polling: 200 };
+  await page.waitForFunction((n) => zentravok.frameNumber >= n, polling, Number(from));
+  await page.tracing.start({ categories: ['devtools.timeline'] });
   const start = await sample();
-  await page.waitForFunction((n) => zentravok.frameNumber >= n, { timeout: 0 }, Number(to));
+  await page.waitForFunction((n) => zentravok.frameNumber >= n, polling, Number(to));
   const end = await sample();
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
   const state = await page.evaluate(() => zentravok.state());
   const frames = end.frame - start.frame;
-  console.log(`chromium ${((end.busy - start.busy) / frames).toFixed(3)} ` +
-              `(the page's main thread in all: ${((end.cpu - start.cpu) / frames).toFixed(3)} ` +
-              `ms of CPU; ${state.monsterCount} monsters at the end)`);
+  // Microseconds of thread CPU ("tdur") of the calls into a script.
+  const cpuOfCalls = (script) => trace.traceEvents
+    .filter((event) => event.ph === 'X' && event.name === 'FunctionCall' &&
+                       String(event.args?.data?.url || '').endsWith('/' + script))
+    .reduce((sum, event) => sum + (event.tdur || 0), 0);
+  const drawing = trace.traceEvents
+    .filter((event) => event.ph === 'X' && event.name === 'FireAnimationFrame')
+    .reduce((sum, event) => sum + (event.tdur || 0), 0);
+  const perFrame = (ms) => (ms / frames).toFixed(3);
+  console.log(`chromium ${perFrame(cpuOfCalls('game-web.js') / 1000)} ` +
+              `(the page's drawing ${perFrame(drawing / 1000)}, its main thread in all ` +
+              `${perFrame(end.cpu - start.cpu)} ms of CPU; the program's wall time between ` +
+              `its sleeps ${perFrame(end.busy - start.busy)} ms; ` +
+              `${state.monsterCount} monsters at the end)`);
 } finally {
   await browser.close();
   server.close();

@@ -1,5 +1,6 @@
 // What the game's page costs to open, from a local server in Debian's
-// chromium: the bytes transferred (compressed as the server sends them) and
+// chromium: the bytes transferred until the title shows (compressed as the
+// server sends them; the later music, music.dat, is asked for only then) and
 // the milliseconds until the page is ready ("click or press a key to start")
 // and until the title's first frame shows once a key is pressed at once.
 //   node bench/web-load.mjs SITE_DIR [RUNS]
@@ -23,10 +24,10 @@ for (let run = 0; run < runs; ++run) {
   const browser = await launchChromium(profile);
   try {
     const page = await browser.newPage();
-    let bytes = 0;
+    let titleBytes = 0;
     page.on('response', async (response) => {
-      const length = Number(response.headers()['content-length'] || 0);
-      bytes += length;
+      if (response.url().endsWith('/music.dat')) return;
+      titleBytes += Number(response.headers()['content-length'] || 0);
     });
     const start = Date.now();
     await page.goto(base);
@@ -35,7 +36,7 @@ for (let run = 0; run < runs; ++run) {
     await page.keyboard.press('Space');
     await page.waitForFunction(() => zentravok.frameNumber >= 1, { polling: 10 });
     const title = Date.now() - start;
-    results.push({ bytes, ready, title });
+    results.push({ bytes: titleBytes, ready, title });
   } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
@@ -43,6 +44,6 @@ for (let run = 0; run < runs; ++run) {
 }
 server.close();
 const median = (key) => results.map((r) => r[key]).sort((a, b) => a - b)[runs >> 1];
-console.log(`transferred ${(median('bytes') / 1024).toFixed(0)} kB (gzip); ` +
+console.log(`transferred ${(median('bytes') / 1024).toFixed(0)} kB (gzip) before the title; ` +
             `ready in ${median('ready')} ms, title in ${median('title')} ms ` +
             `(median of ${runs} fresh loads)`);

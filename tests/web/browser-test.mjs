@@ -2,8 +2,10 @@
 // puppeteer-core): the page loads without a console error and shows the
 // title exactly as the headless game draws it; keys start a new game at
 // level 01; settings survive a reload; the editor paints, saves, survives a
-// reload and downloads a maps file that zv-levels accepts; the touch controls
-// move the ship. Behaviour only: timing is the benchmark's (bench/web).
+// reload and downloads a maps file that zv-levels accepts; a replay picked from
+// the computer or the high-score table plays as the headless replay does, and
+// a damaged one gives its one message; the touch controls move the ship.
+// Behaviour only: timing is the benchmark's (bench/web).
 //
 //   node browser-test.mjs SITE_DIR HOST_BUILD_DIR
 // Prints one line per check and "N passed, N failed".
@@ -207,6 +209,32 @@ try {
     await page.close();
   });
 
+  await check('the music the title does not play arrives after the program, byte for byte',
+    async () => {
+      const sounds = join(work, 'sounds');
+      execFileSync(join(hostBuild, 'zv-assets'), ['sounds', '-o', sounds]);
+      const music = readFileSync(join(site, 'music.dat'));
+      expect(music.toString('latin1', 0, 8) === 'ZVMUSIC1', 'music.dat has no magic');
+      const page = await openPage('index.html?seed=0');
+      await startProgram(page);
+      await waitFor(page, () => zentravok.laterMusicLoaded, 'the music');
+      const count = music.readUInt32LE(8);
+      expect(count === 3, `${count} tracks in music.dat`);
+      const found = new Set();
+      for (let i = 0; i < count; ++i) {
+        const address = music.readUInt32LE(12 + 8 * i);
+        const length = music.readUInt32LE(16 + 8 * i);
+        const inPage = Buffer.from(await page.evaluate((at, n) =>
+          Array.from(zentravok.module.HEAPU8.subarray(at, at + n)), address, length));
+        for (const id of [0, 1, 2, 3]) {
+          const wav = readFileSync(join(sounds, `sound-0${id}.wav`));
+          if (wav.subarray(44).equals(inPage)) found.add(id);
+        }
+      }
+      expect([...found].sort().join() === '0,2,3', `tracks in place: ${[...found].join()}`);
+      await page.close();
+    });
+
   const newGame = headlessGame('new-game', '10\n4 START\n4\n4 START\n4\n100000\n', 150, 150);
   await check('keys start a NEW GAME, the strip shows level 01, losing the focus pauses',
     async () => {
@@ -323,6 +351,130 @@ try {
     expect(opened.mapCount === 1, `${opened.mapCount} maps after opening a file of one`);
     await page.close();
   });
+
+  // Recorded games, shown in the page as `game --replay` shows them: the
+  // fixtures of the high-score games, on the levels they were played on
+  // (the game's "edited levels", kept by the editor's page).
+  const scores = join(sourceRoot, 'tests', 'replays', 'scores');
+  const scoreLevels = join(work, 'scores.dat');
+  execFileSync(join(hostBuild, 'zv-levels'), ['pack', join(scores, 'levels'), '-o', scoreLevels]);
+  const replayRun = (name) => {
+    const dir = join(work, 'replay-' + name);
+    execFileSync('mkdir', ['-p', dir]);
+    execFileSync(join(hostBuild, 'game-headless'), [
+      '--dir', dir, '--levels', scoreLevels, '--replay', join(scores, name), '--frames', '900',
+      '--digest', join(dir, 'digests.txt')]);
+    const digests = new Map();
+    for (const line of readFileSync(join(dir, 'digests.txt'), 'utf8').split('\n')) {
+      const [number, digest] = line.split(' ');
+      if (digest) digests.set(Number(number), digest);
+    }
+    return digests;
+  };
+  await check('the scores\' levels go to the editor\'s storage', async () => {
+    const page = await openPage('editor.html');
+    const bytes = Array.from(readFileSync(scoreLevels));
+    await page.evaluate((data) => new Promise((done, fail) => {
+      zentravok.module.FS.writeFile('/editor/maps.dat', new Uint8Array(data));
+      zentravok.module.FS.filesystems.IDBFS.syncfs(zentravok.ownMount, false,
+        (error) => (error ? fail(error) : done()));
+    }), bytes);
+    await page.close();
+  });
+  // Two of them, whichever are kept there.
+  const [firstReplay, secondReplay] =
+    readdirSync(scores).filter((name) => name.endsWith('.zvr')).sort();
+  // The page plays the replay until a frame halfway through the headless
+  // replay's first 900 (its frames past the end would have no twin) and its
+  // frame then is the headless replay's frame of that number.
+  async function expectReplayFrames(page, digests) {
+    const from = Math.min(400, Math.floor(Math.max(...digests.keys()) / 2));
+    await waitFor(page, () => /watch/.test(document.getElementById('prompt').textContent),
+                  'the replay to be offered');
+    await press(page, 'Space');
+    await waitFor(page, (n) => zentravok.lastFrame().number >= n, `frame ${from}`, 30000, from);
+    const shown = await page.evaluate(() => zentravok.lastFrame());
+    expect(digests.has(shown.number), `no headless frame ${shown.number}`);
+    expect(frameDigest(shown.pixels) === digests.get(shown.number),
+           `frame ${shown.number}: page ${frameDigest(shown.pixels)}, ` +
+           `headless ${digests.get(shown.number)}`);
+  }
+
+  const picked = replayRun(firstReplay);
+  await check('a replay file picked in the page plays as the headless replay, START leaves it',
+    async () => {
+      const page = await openPage('index.html?levels=edited');
+      const input = await page.$('#open-replay');
+      await input.uploadFile(join(scores, firstReplay));
+      await expectReplayFrames(page, picked);
+      await press(page, 'Enter');
+      await waitFor(page, () => /replay has ended/.test(
+        document.getElementById('prompt').textContent), 'the end of the replay');
+      const notice = await page.evaluate(() => document.getElementById('notice').hidden);
+      expect(notice, 'a notice after a replay left with START');
+      await page.close();
+    });
+
+  await check('a damaged, truncated or foreign replay file gives one message and no game',
+    async () => {
+      const good = readFileSync(join(scores, firstReplay));
+      const flipped = Buffer.from(good);
+      flipped[270] ^= 0x10;  // in the first step
+      const cases = [
+        ['truncated.zvr', good.subarray(0, 200), /^truncated\.zvr: truncated: 200 bytes/],
+        ['flipped.zvr', flipped, /^flipped\.zvr: damaged: its check sum/],
+        ['maps.zvr', readFileSync(scoreLevels), /^maps\.zvr: not a Zentravok replay$/],
+      ];
+      const page = await openPage('index.html?levels=edited');
+      const input = await page.$('#open-replay');
+      for (const [name, bytes, message] of cases) {
+        const file = join(work, name);
+        writeFileSync(file, bytes);
+        await input.uploadFile(file);
+        const notice = await waitFor(page, () => {
+          const element = document.getElementById('notice');
+          return element.hidden ? '' : element.textContent;
+        }, `the message for ${name}`);
+        expect(message.test(notice), `${name}: "${notice}"`);
+        const after = await page.evaluate(() => ({
+          prompt: document.getElementById('prompt').textContent,
+          started: zentravok.started, frames: zentravok.frameNumber }));
+        expect(!after.started && after.frames === 0 && after.prompt === 'click or press a key to start',
+               `${name}: ${JSON.stringify(after)}`);
+        await page.evaluate(() => zentravok.say(''));
+      }
+      await page.close();
+    });
+
+  const entry = replayRun(secondReplay);
+  await check('a high-score table entry plays its replay, also once the game has started',
+    async () => {
+      const page = await openPage('index.html?levels=edited');
+      const bytes = Array.from(readFileSync(join(scores, secondReplay)));
+      await page.evaluate((data) => new Promise((done, fail) => {
+        const FS = zentravok.module.FS;
+        if (!FS.analyzePath('/game/zentravok-replays').exists) FS.mkdir('/game/zentravok-replays');
+        FS.writeFile('/game/zentravok-replays/table-entry.zvr', new Uint8Array(data));
+        FS.writeFile('/game/zentravok.scores',
+                     'ZENTRAVOK SCORES 1\n29500 18 ZVR - table-entry.zvr\n');
+        FS.filesystems.IDBFS.syncfs(zentravok.ownMount, false,
+          (error) => (error ? fail(error) : done()));
+      }), bytes);
+      await page.reload();
+      await waitFor(page, () => document.body.dataset.state === 'ready', 'the reload');
+      await startProgram(page);
+      const button = await waitFor(page,
+        () => !document.getElementById('scores-section').hidden &&
+              document.querySelector('#scores button[data-replay="table-entry.zvr"]') !== null,
+        'the table on the page');
+      expect(button, 'no table entry');
+      // The game is running: the page starts again with the replay.
+      await Promise.all([page.waitForNavigation(),
+                         page.click('#scores button[data-replay="table-entry.zvr"]')]);
+      await waitFor(page, () => document.body.dataset.state === 'ready', 'the page again');
+      await expectReplayFrames(page, entry);
+      await page.close();
+    });
 
   await check('the touch controls move the ship', async () => {
     const page = await openPage('index.html?seed=0', { touch: true });

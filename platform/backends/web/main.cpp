@@ -1,16 +1,19 @@
 // Entry of the programs in a page. The page's script has loaded the browser's
 // storage into /game or /editor before it calls this: the game keeps its
-// settings in /game and reads the shipped levels (built in, in /levels) or
-// the editor's; the editor edits /editor/maps.dat, a copy of the shipped
-// levels on its first start.
+// settings, high scores and their replays in /game and reads the shipped
+// levels (built in, in /levels) or the editor's, and shows a recorded game
+// instead when the page asks; the editor edits /editor/maps.dat, a copy of
+// the shipped levels on its first start.
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/backends/web/web_page.h"
 #include "platform/frame_schedule.h"
 #include "platform/levels_path.h"
 #include "platform/program.h"
+#include "platform/replay_request.h"
 #include "platform/settings_path.h"
 
 namespace {
@@ -59,6 +62,17 @@ int main() {
     NameSettingsFile("/game/zentravok.cfg");
     const bool edited = web::PageWantsEditedLevels() && Exists(kEditedLevels);
     NameLevelsFile(edited ? kEditedLevels : kShippedLevels);
+    // A recorded game to watch, as `game --replay FILE` shows one. The page
+    // checked it as it was chosen; one that cannot be read now gets its one
+    // line (the page shows it) and no game.
+    const std::string replay = web::PageReplayFile();
+    if (!replay.empty()) {
+      if (program.checkReplay == nullptr || program.checkReplay(replay.c_str()) != 0) {
+        web::PageProgramEnded(1);
+        web::ParkProgram();
+      }
+      RequestReplay(replay.c_str(), ReplayMode::kWatch);
+    }
   }
   web::PageProgramEnded(program.run());
   web::ParkProgram();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/backends/sdl/keys_overlay.h"
 #include "platform/backends/sdl/volume_overlay.h"
@@ -37,13 +38,13 @@ controls::InputLines latched;
 uint32_t framesShown = 0;
 uint16_t overlaid[kScreenPixels];
 uint16_t lastFrame[kScreenPixels];
-uint8_t rgba[kScreenPixels * 4];
+uint32_t rgba[kScreenPixels];  // the canvas's bytes, four a pixel
 desktop::VolumeOverlay volumeOverlay;
 // The game names its keys over its first seconds; the editor has its help.
 desktop::KeysOverlay keysOverlay;
 
 // The time the program has held the page's thread (everything but its
-// sleeps and the page's drawing of its frames), for the benchmark of a
+// sleeps; the page draws its frames between them), for the benchmark of a
 // frame's cost.
 double busyMs = 0;
 double awakeSince = web::PageNowMs();
@@ -59,16 +60,18 @@ uint32_t NowMs() {
   return static_cast<uint32_t>(static_cast<uint64_t>(web::PageNowMs()));
 }
 
-void ToRgba(const uint16_t* frame) {
-  for (int i = 0; i < kScreenPixels; ++i) {
-    const uint16_t p = frame[i];
-    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    uint8_t* out = rgba + 4 * i;
-    out[0] = static_cast<uint8_t>(r << 3 | r >> 2);
-    out[1] = static_cast<uint8_t>(g << 2 | g >> 4);
-    out[2] = static_cast<uint8_t>(b << 3 | b >> 2);
-    out[3] = 255;
-  }
+// Every RGB565 colour as the canvas's four bytes (red, green, blue, opaque),
+// read as one little-endian word: a frame's conversion is a look-up a pixel.
+const uint32_t* RgbaTable() {
+  static uint32_t* table = [] {
+    auto* words = new uint32_t[65536];
+    for (uint32_t p = 0; p < 65536; ++p) {
+      const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+      words[p] = (r << 3 | r >> 2) | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2) << 16 | 0xFFu << 24;
+    }
+    return words;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -112,11 +115,9 @@ void FlipBuffers(const uint16_t* frame, bool /*waitVsync*/) {
     if (volumeOverlay.Visible(now)) volumeOverlay.Draw(overlaid);
     picture = overlaid;
   }
-  ToRgba(picture);
-  // The page's drawing is the browser's work, not the program's.
-  const double showStart = web::PageNowMs();
-  web::PageShow(rgba, lastFrame, ++framesShown);
-  busyMs -= web::PageNowMs() - showStart;
+  // The page draws the latest frame at the browser's refresh (zv_frame_rgba),
+  // so a frame the display never shows is never converted.
+  web::PageShow(picture, lastFrame, ++framesShown);
   pollsSincePacing = 0;
 }
 
@@ -135,10 +136,10 @@ uint32_t WaitTicks(uint32_t units) {
   const uint32_t start = ReadTicks();
   uint32_t reached;
   while ((reached = TicksElapsed(start)) < units) {
-    // Sleep whole milliseconds but the last one, and spin that: the page's
-    // timers fire late rather than early, by about a millisecond.
-    const uint32_t left = units - reached;
-    if (left >= 20) Sleep(left / 10 - 1);
+    // Whole milliseconds up to the end, never a spin on the page's thread:
+    // the page's timers fire late rather than early, and the frames keep an
+    // absolute schedule, so a late wake shortens the next wait.
+    Sleep((units - reached + 9) / 10);
   }
   TakePageRequests();
   pollsSincePacing = 0;
@@ -215,6 +216,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_state_json() {
   if (program.writeState != nullptr) program.writeState(out);
   std::fclose(out);
   return text != nullptr ? text : "{}";
+}
+
+// Whether the replay the page names can be played: 0, or 1 after one line
+// on stderr saying why not (which the page shows), as the game's own check.
+extern "C" EMSCRIPTEN_KEEPALIVE int zv_check_page_replay() {
+  const std::string path = web::PageReplayFile();
+  const ProgramInfo& program = ThisProgram();
+  if (path.empty() || program.checkReplay == nullptr) return 1;
+  return program.checkReplay(path.c_str());
+}
+
+// The picture last shown (the frame and its overlays, as PageShow gave it) in
+// the canvas's bytes, for the page to draw.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* zv_frame_rgba(const uint16_t* picture) {
+  if (picture != lastFrame && picture != overlaid) return rgba;
+  const uint32_t* table = RgbaTable();
+  for (int i = 0; i < kScreenPixels; ++i) rgba[i] = table[picture[i]];
+  return rgba;
 }
 
 // Milliseconds the program has held the page's thread since it started,

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace web {
 
-// Shows a 320 x 240 RGBA picture; `frame` is the game's own RGB565 frame of
-// that picture and `number` counts the frames shown, for the page's checks.
-void PageShow(const uint8_t* rgba, const uint16_t* frame, uint32_t number);
+// Shows the 320 x 240 RGB565 `picture` (the game's `frame` with the back
+// end's overlays) at the browser's next refresh, through zv_frame_rgba;
+// `number` counts the frames shown, for the page's checks. Both stay valid
+// until the next call.
+void PageShow(const uint16_t* picture, const uint16_t* frame, uint32_t number);
 // Fills `lines` (one byte per input line) with the keys and touch buttons
 // held or pressed since the last call, and `pads` with up to `maxPads` pads
 // (buttons, x, y); returns the number of pads.
@@ -22,6 +25,10 @@ double PageNowMs();
 uint32_t PageSeed();
 // True when the game is to play the editor's levels rather than the shipped.
 bool PageWantsEditedLevels();
+// The recorded game the page asks the game to show (a file in the page's
+// file system, picked from the computer or the high-score table), or an
+// empty string to play as usual.
+std::string PageReplayFile();
 // The program ended (QUIT): the page says so and offers to start again.
 void PageProgramEnded(int status);
 // Never returns: what an ended program does in a page (web_hardware.cpp).

@@ -11,6 +11,15 @@
   const PAUSE_REQUEST = 2;
   const BACK_REQUEST = 1;
 
+  // Replays: a file picked from the computer goes in its own folder; the
+  // table's are the game's own, beside its settings.
+  const PICKED_REPLAYS = '/watch';
+  const TABLE_REPLAYS = '/game/zentravok-replays';
+  const SCORES_FILE = '/game/zentravok.scores';
+  const PENDING_REPLAY = 'zentravok-replay';
+  // A table entry's replay name, as the game writes it.
+  const TABLE_REPLAY_NAME = /^[a-z0-9-]+\.zvr$/;
+
   // What the program's key table says a key does (web_controls.h).
   const KEY_BACK = -2;
   const KEY_FULL_SCREEN = -3;
@@ -24,7 +33,9 @@
       this.prompt = document.getElementById('prompt');
       this.notice = document.getElementById('notice');
       this.context2d = this.canvas.getContext('2d');
-      this.image = this.context2d.createImageData(WIDTH, HEIGHT);
+      this.image = null;
+      this.picturePointer = 0;
+      this.drawnNumber = 0;
       const query = new URLSearchParams(window.location.search);
       this.seedParam = query.has('seed') ? Number(query.get('seed')) >>> 0 : null;
       this.editedLevels = query.get('levels') === 'edited';
@@ -46,6 +57,12 @@
       this.ringRead = 0;
       this.ringCount = 0;  // stereo frames queued
       this.drainedAt = 0;
+      this.padsSeen = false;
+      this.replayPath = '';  // the replay the game is to show, when one is chosen
+      this.replayName = '';
+      this.lastError = '';  // the program's last line on stderr
+      this.scoresSignature = null;
+      this.laterMusicLoaded = false;
       this.fitCanvas();
       window.addEventListener('resize', () => this.fitCanvas());
       this.listen();
@@ -88,9 +105,14 @@
       if (fullScreen) fullScreen.addEventListener('click', () => this.toggleFullScreen());
       document.addEventListener('fullscreenchange', () => this.fitCanvas());
       this.setUpTouch();
+      window.addEventListener('gamepadconnected', () => { this.padsSeen = true; });
       // A pad's button starts the program too; pads are read only by polling.
       const watchPads = () => {
         if (this.started) return;
+        // A pad the browser showed another page is known without the event.
+        if (!this.padsSeen && navigator.getGamepads) {
+          this.padsSeen = Array.from(navigator.getGamepads()).some((pad) => pad && pad.connected);
+        }
         for (const pad of this.pads()) {
           if (pad.buttons.some((button) => button.pressed)) {
             this.start();
@@ -204,8 +226,10 @@
       }
     }
 
+    // Browsers tell of a pad once one of its buttons is pressed; until then
+    // the page does not ask for them on every poll.
     pads() {
-      if (!navigator.getGamepads) return [];
+      if (!this.padsSeen || !navigator.getGamepads) return [];
       return Array.from(navigator.getGamepads()).filter((pad) => pad && pad.connected);
     }
 
@@ -251,11 +275,38 @@
       return this.seedParam !== null ? this.seedParam : Math.floor(Date.now() / 1000) >>> 0;
     }
 
-    showFrame(module, rgba, frame, number) {
-      this.image.data.set(module.HEAPU8.subarray(rgba, rgba + WIDTH * HEIGHT * 4));
-      this.context2d.putImageData(this.image, 0, 0);
+    // The program hands over each frame; the canvas is drawn at the
+    // browser's refresh with the latest (drawLoop), so frames the display
+    // would not show cost nothing.
+    showFrame(module, picture, frame, number) {
       this.frameNumber = number;
       this.framePointer = frame;
+      this.picturePointer = picture;
+    }
+
+    // Runs at every refresh while the program runs: asking for the next
+    // refresh from inside one costs the browser far less than asking anew
+    // after each frame.
+    drawLoop() {
+      if (this.frameNumber !== this.drawnNumber && this.picturePointer) {
+        // The first picture is up: now the music the title does not play.
+        if (this.drawnNumber === 0 && this.kind === 'game') this.loadLaterMusic();
+        this.drawnNumber = this.frameNumber;
+        this.draw();
+      }
+      window.requestAnimationFrame(() => this.drawLoop());
+    }
+
+    draw() {
+      const module = this.module;
+      const at = module._zv_frame_rgba(this.picturePointer);
+      // A view of the program's memory, made again when the memory grows.
+      if (!this.image || this.image.data.buffer !== module.HEAPU8.buffer ||
+          this.image.data.byteOffset !== at) {
+        const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, at, WIDTH * HEIGHT * 4);
+        this.image = new ImageData(bytes, WIDTH, HEIGHT);
+      }
+      this.context2d.putImageData(this.image, 0, 0);
     }
 
     // The game's own frame last shown and its number, for the page's checks.
@@ -274,12 +325,14 @@
       return JSON.parse(this.module.UTF8ToString(this.module._zv_state_json()));
     }
 
-    programEnded() {
+    programEnded(status) {
       this.ended = true;
       this.saveFiles();
-      this.prompt.textContent = this.kind === 'game'
-        ? 'The game has ended: click or press a key to play again'
-        : 'The editor has ended: click or press a key to start it again';
+      if (this.replayPath && status !== 0) this.say(this.replayMessage());
+      this.prompt.textContent = this.kind === 'editor'
+        ? 'The editor has ended: click or press a key to start it again'
+        : this.replayPath ? 'The replay has ended: click or press a key to play'
+                          : 'The game has ended: click or press a key to play again';
       this.prompt.hidden = false;
       this.frameBox.addEventListener('pointerdown', () => window.location.reload());
     }
@@ -332,9 +385,12 @@
       this.ringCount -= frames;
     }
 
-    startAudio() {
+    // The browser's sound system takes a while to start the first time (a
+    // quarter of a second and more), so the page makes its context while the
+    // program compiles; it stays silent until startAudio, on the first input.
+    prepareAudio() {
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContextClass) return;
+      if (!AudioContextClass || this.audio) return;
       try {
         this.audio = new AudioContextClass({ sampleRate: SAMPLE_RATE });
       } catch (error) {
@@ -356,7 +412,11 @@
         this.drop(frames);
       };
       node.connect(this.audio.destination);
-      this.audio.resume();
+    }
+
+    startAudio() {
+      this.prepareAudio();
+      if (this.audio) this.audio.resume().catch(() => {});
     }
 
     // --- storage: the page's folder kept in IndexedDB, written when it
@@ -410,13 +470,19 @@
 
     async load() {
       const page = this;
-      this.module = await window.ZentravokModule({
+      const loading = window.ZentravokModule({
         zvPage: page,
         print: (text) => console.log(text),
-        printErr: (text) => console.warn(text),
-        onExit: () => page.programEnded(),
+        printErr: (text) => {
+          page.lastError = text;
+          console.warn(text);
+        },
+        onExit: (status) => page.programEnded(status),
         onAbort: (what) => page.say('The program stopped: ' + what),
       });
+      // After the program's compiling has begun, which runs beside it.
+      if (this.kind === 'game') window.setTimeout(() => this.prepareAudio(), 0);
+      this.module = await loading;
       this.ownMount = this.mountFolder(this.module, this.folder);
       await this.loadFolder(this.module, this.ownMount);
       if (this.kind === 'game' && this.editedLevels) {
@@ -424,10 +490,188 @@
         await this.loadFolder(this.module, this.mountFolder(this.module, '/editor'));
       }
       this.storageSignature = this.folderSignature();
-      window.setInterval(() => this.saveFiles(), 500);
+      window.setInterval(() => {
+        this.saveFiles();
+        this.showScores();
+      }, 500);
       this.prompt.textContent = 'click or press a key to start';
       this.prompt.hidden = false;
+      this.showScores();
+      const pending = this.takePendingReplay();
+      if (pending) this.watchReplay(pending);
       document.body.dataset.state = 'ready';
+    }
+
+    // The music the title does not play comes once the title shows
+    // (tools/web-split-music.mjs): its samples go back where the build took
+    // them from; until they are there, such a track plays silence.
+    async loadLaterMusic() {
+      let data;
+      try {
+        const response = await fetch('music.dat');
+        if (!response.ok) return;
+        data = new DataView(await response.arrayBuffer());
+      } catch (error) {
+        return;  // offline before it was kept: the game plays without that music
+      }
+      const magic = String.fromCharCode(...new Uint8Array(data.buffer, 0, 8));
+      if (data.byteLength < 12 || magic !== 'ZVMUSIC1') return;
+      const count = data.getUint32(8, true);
+      let at = 12 + 8 * count;
+      const heap = this.module.HEAPU8;
+      for (let i = 0; i < count; ++i) {
+        const address = data.getUint32(12 + 8 * i, true);
+        const length = data.getUint32(16 + 8 * i, true);
+        if (at + length > data.byteLength || address + length > heap.length) return;
+        heap.set(new Uint8Array(data.buffer, at, length), address);
+        at += length;
+      }
+      this.laterMusicLoaded = true;
+    }
+
+    // --- replays: a recorded game shown as `game --replay FILE` shows it,
+    // START to leave. The program runs once a page, so a replay chosen
+    // after it started is handed to the page's next start.
+
+    // `choice`: {name, bytes} for a file from the computer, {name, entry}
+    // for a high-score table entry's replay.
+    watchReplay(choice) {
+      if (this.kind !== 'game' || !this.module) return;
+      if (this.started || this.ended) {
+        if (this.keepPendingReplay(choice)) window.location.reload();
+        return;
+      }
+      const path = this.placeReplay(choice);
+      if (!path) return;
+      this.replayPath = path;
+      this.replayName = choice.name;
+      this.lastError = '';
+      if (this.module._zv_check_page_replay() !== 0) {
+        this.refuseReplay();
+        return;
+      }
+      this.say('');
+      this.prompt.textContent = `click or press a key to watch ${choice.name} (START leaves it)`;
+      this.prompt.hidden = false;
+    }
+
+    // The program's one line about a replay it cannot show, with the page's
+    // own folders left out.
+    replayMessage() {
+      const line = this.lastError.replace(/^zentravok: /, '');
+      return line.split(this.replayPath).join(this.replayName);
+    }
+
+    refuseReplay() {
+      this.say(this.replayMessage() || `${this.replayName} cannot be played`);
+      if (this.replayPath.startsWith(PICKED_REPLAYS + '/')) {
+        try {
+          this.module.FS.unlink(this.replayPath);
+        } catch (error) { /* already gone */ }
+      }
+      this.replayPath = '';
+      this.replayName = '';
+      this.prompt.textContent = 'click or press a key to start';
+    }
+
+    // The file in the page's file system: a picked file under a name of
+    // safe letters only; a table entry only by a name the game would write.
+    placeReplay(choice) {
+      const FS = this.module.FS;
+      if (choice.entry) {
+        if (!TABLE_REPLAY_NAME.test(choice.name)) return '';
+        return TABLE_REPLAYS + '/' + choice.name;
+      }
+      let name = String(choice.name).replace(/[^A-Za-z0-9._-]/g, '_').slice(-80);
+      if (/^\.*$/.test(name)) name = 'replay.zvr';
+      try {
+        FS.mkdir(PICKED_REPLAYS);
+      } catch (error) { /* already there */ }
+      FS.writeFile(PICKED_REPLAYS + '/' + name, choice.bytes);
+      choice.name = name;
+      return PICKED_REPLAYS + '/' + name;
+    }
+
+    keepPendingReplay(choice) {
+      const kept = { name: choice.name, entry: !!choice.entry };
+      if (!choice.entry) {
+        let text = '';
+        for (let i = 0; i < choice.bytes.length; i += 0x8000) {
+          text += String.fromCharCode.apply(null, choice.bytes.subarray(i, i + 0x8000));
+        }
+        kept.bytes = btoa(text);
+      }
+      try {
+        window.sessionStorage.setItem(PENDING_REPLAY, JSON.stringify(kept));
+        return true;
+      } catch (error) {
+        this.say('This browser refused to keep the replay for the page\'s next start: ' +
+                 'reload the page and choose it before you start the game.');
+        return false;
+      }
+    }
+
+    takePendingReplay() {
+      if (this.kind !== 'game') return null;
+      let kept = null;
+      try {
+        kept = JSON.parse(window.sessionStorage.getItem(PENDING_REPLAY) || 'null');
+        window.sessionStorage.removeItem(PENDING_REPLAY);
+      } catch (error) {
+        return null;
+      }
+      if (!kept || typeof kept.name !== 'string') return null;
+      if (kept.entry) return { name: kept.name, entry: true };
+      if (typeof kept.bytes !== 'string') return null;
+      const text = atob(kept.bytes);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      return { name: kept.name, bytes };
+    }
+
+    // The high-score table as the game keeps it (zentravok.scores: a first
+    // line, then SCORE LEVEL LETTERS DATE REPLAY a line, best first), each
+    // entry with a button to watch its game. Shown again when it changes.
+    showScores() {
+      const list = document.getElementById('scores');
+      if (!list || !this.module) return;
+      let text = '';
+      try {
+        const stat = this.module.FS.stat(SCORES_FILE);
+        const signature = stat.size + ':' + stat.mtime.getTime();
+        if (signature === this.scoresSignature) return;
+        this.scoresSignature = signature;
+        text = this.module.FS.readFile(SCORES_FILE, { encoding: 'utf8' });
+      } catch (error) {
+        if (this.scoresSignature === '') return;
+        this.scoresSignature = '';
+      }
+      const lines = text.split('\n');
+      const entries = lines[0] === 'ZENTRAVOK SCORES 1' ? lines.slice(1) : [];
+      list.replaceChildren();
+      for (const line of entries) {
+        const fields = line.split(' ');
+        if (fields.length !== 5 || !TABLE_REPLAY_NAME.test(fields[4])) continue;
+        const [score, level, letters, date, replay] = fields;
+        const row = document.createElement('tr');
+        const cells = [String(list.children.length + 1), letters, score,
+                       String(Number(level) + 1).padStart(2, '0'), date];
+        for (const value of cells) {
+          const cell = document.createElement('td');
+          cell.textContent = value;
+          row.appendChild(cell);
+        }
+        const cell = document.createElement('td');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = 'Watch';
+        button.dataset.replay = replay;
+        button.addEventListener('click', () => this.watchReplay({ name: replay, entry: true }));
+        cell.appendChild(button);
+        row.appendChild(cell);
+        list.appendChild(row);
+      }
+      document.getElementById('scores-section').hidden = list.children.length === 0;
     }
 
     start() {
@@ -437,6 +681,7 @@
       this.startAudio();
       document.body.dataset.state = 'running';
       window.setTimeout(() => this.module.callMain([]), 0);
+      window.requestAnimationFrame(() => this.drawLoop());
     }
   }
 
