@@ -6,6 +6,7 @@ uint32_t posted = 0;
 bool volumeNoted = false;
 int notedVolume = 0;
 bool settingsNoted = false;
+bool stillMenuNoted = false;
 
 }  // namespace
 
@@ -38,5 +39,15 @@ void NoteSettingsShown() {
 bool TakeSettingsShownNote() {
   const bool noted = settingsNoted;
   settingsNoted = false;
+  return noted;
+}
+
+void NoteStillMenuShown() {
+  stillMenuNoted = true;
+}
+
+bool TakeStillMenuNote() {
+  const bool noted = stillMenuNoted;
+  stillMenuNoted = false;
   return noted;
 }

@@ -36,6 +36,9 @@ void PresentIfDue();
 // Microseconds until a frame waiting for the refresh is due; 0 when none waits.
 uint64_t MicrosecondsUntilPresentDue();
 bool Minimised();
+// Nothing the window shows depends on the moment the next frame comes: it is
+// minimised, or shows a still menu at its own lower rate.
+bool PictureIdle();
 void RedrawWindow();
 void ToggleFullScreen();
 
