@@ -189,6 +189,14 @@ bool OpenWindow(const char* title, const DesktopSettings& settings) {
   if (settings.fullScreen) SDL_ShowCursor(PointerInUse() ? SDL_ENABLE : SDL_DISABLE);
   SetWindowIcon();
   MeasureRefresh();
+  // Where SDL's software renderer draws (SDL_RENDER_DRIVER=software, or no
+  // other at hand), X takes its picture through shared memory; SDL would
+  // otherwise hand it on through OpenGL, which without a GPU costs more than
+  // the drawing (paused: 8 % of a core against 3 % under Xvfb).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && SDL_strcasecmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) return Fail("cannot draw into the window");
   if (SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0 ||
