@@ -8,6 +8,13 @@ int notedVolume = 0;
 bool settingsNoted = false;
 bool stillMenuNoted = false;
 
+// A note is seen by one taker.
+bool Take(bool& noted) {
+  const bool was = noted;
+  noted = false;
+  return was;
+}
+
 }  // namespace
 
 void PostUserRequest(UserRequest request) {
@@ -26,8 +33,7 @@ void NoteSoundVolume(int volume) {
 }
 
 bool TakeSoundVolumeNote(int* volume) {
-  if (!volumeNoted) return false;
-  volumeNoted = false;
+  if (!Take(volumeNoted)) return false;
   *volume = notedVolume;
   return true;
 }
@@ -37,9 +43,7 @@ void NoteSettingsShown() {
 }
 
 bool TakeSettingsShownNote() {
-  const bool noted = settingsNoted;
-  settingsNoted = false;
-  return noted;
+  return Take(settingsNoted);
 }
 
 void NoteStillMenuShown() {
@@ -47,7 +51,5 @@ void NoteStillMenuShown() {
 }
 
 bool TakeStillMenuNote() {
-  const bool noted = stillMenuNoted;
-  stillMenuNoted = false;
-  return noted;
+  return Take(stillMenuNoted);
 }
