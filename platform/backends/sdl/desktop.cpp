@@ -69,10 +69,10 @@ long newestFrameNumber = 0;  // its count of shown frames, for the present log
 // renderer that draws on the CPU (Mesa's llvmpipe, SDL's software renderer)
 // 12 to 17 % of a core for a picture that stands still. It is presented
 // kStillMenuRate times a second instead: about 8 steps of the pulse's 0.78 s
-// round, so it still breathes, for about a third of that cost (15 a second
-// cost twice the 10's share of a core). For a while after a key, button or
-// mouse event it is presented at every refresh, so what the user does in the
-// menu shows at once.
+// round, so it still breathes, and about 5 % of a core under Xvfb (15 a
+// second took 7.5 %, with coarser steps 8 a second 4.7 %). For a while
+// after a key, button or mouse event it is presented at every refresh, so
+// what the user does in the menu shows at once.
 constexpr Uint64 kStillMenuRate = 10;
 constexpr Uint64 kInputGraceMs = 250;
 bool stillMenu = false;  // the newest frame is a still menu's
