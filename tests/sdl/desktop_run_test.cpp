@@ -288,7 +288,9 @@ TEST(DesktopGame, APauseMenuLeftAloneIsPresentedTenTimesASecondAndPlayAtEveryRef
     const double seconds = (still.second - still.first) * 0.013;
     EXPECT_GE(spacings.size(), static_cast<size_t>(seconds * 10 / 2))
         << "frames " << still.first << ".." << still.second;
-    for (double spacing : spacings) EXPECT_GE(spacing, 99.9) << "frames " << still.first << "..";
+    if (spacings.empty()) continue;
+    EXPECT_GE(*std::min_element(spacings.begin(), spacings.end()), 99.9)
+        << "frames " << still.first << ".." << still.second;
   }
   // What the user does in the menu shows at the next refresh: the frames
   // after the tap are presented at the display's rate again.
