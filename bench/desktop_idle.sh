@@ -5,7 +5,10 @@
 # paused and while minimised, with SDL's default renderer and with its
 # software renderer. Xvfb has no display refresh to wait for; it says it
 # runs at 60 Hz, so with vsync the game presents at most once per 1/60 s on
-# its own, as it would wait for a real 60 Hz display.
+# its own, as it would wait for a real 60 Hz display. A share of a core is
+# the process's CPU time (all its threads, the renderer's included, from
+# /proc/PID/stat) over a wall-clock window; the machine's load is printed
+# with each run, since other work on the machine changes the figures.
 #
 # Usage: bench/desktop_idle.sh [BUILD_DIR] [SECONDS]
 #   (default: build, 10 s per figure; needs tools/setup-debian.sh --desktop-check)
@@ -64,12 +67,14 @@ run() {  # label [ENV=value ...] -- [game arguments]
     window=$(xdotool search --pid "$game" --name '^Zentravok$' 2> /dev/null | head -1 || true)
     sleep 0.2
   done
-  local playing paused minimised
+  local playing paused minimised paused_shown
   sleep "$seconds"
   playing=$(spacing "$work/presents")
   xdotool key --window "$window" Escape  # the pause menu
-  sleep 1
+  sleep 1  # left alone from here
+  : > "$work/presents"
   paused=$(cpu_share "$game")
+  paused_shown=$(wc -l < "$work/presents")
   xdotool windowminimize --sync "$window"
   sleep 1
   : > "$work/presents"
@@ -78,11 +83,12 @@ run() {  # label [ENV=value ...] -- [game arguments]
   shown=$(wc -l < "$work/presents")
   kill "$game"
   wait "$game" 2> /dev/null || true
-  printf '%s\n  presents in play: %s\n  paused: %s of a core; minimised: %s of a core, %d frames presented\n' \
-    "$label" "$playing" "$paused" "$minimised" "$shown"
+  printf '%s (load %s)\n  presents in play: %s\n  paused: %s of a core, %s presents per second; minimised: %s of a core, %d frames presented\n' \
+    "$label" "$(cut -d' ' -f1 /proc/loadavg)" "$playing" "$paused" \
+    "$(awk -v n="$paused_shown" -v s="$seconds" 'BEGIN { printf "%.1f", n / s }')" "$minimised" "$shown"
 }
 
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 run "default renderer, vsync" --
 run "default renderer, --no-vsync" -- --no-vsync
 run "software renderer, vsync" SDL_RENDER_DRIVER=software --

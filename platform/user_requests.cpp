@@ -6,6 +6,14 @@ uint32_t posted = 0;
 bool volumeNoted = false;
 int notedVolume = 0;
 bool settingsNoted = false;
+bool stillMenuNoted = false;
+
+// A note is seen by one taker.
+bool Take(bool& noted) {
+  const bool was = noted;
+  noted = false;
+  return was;
+}
 
 }  // namespace
 
@@ -25,8 +33,7 @@ void NoteSoundVolume(int volume) {
 }
 
 bool TakeSoundVolumeNote(int* volume) {
-  if (!volumeNoted) return false;
-  volumeNoted = false;
+  if (!Take(volumeNoted)) return false;
   *volume = notedVolume;
   return true;
 }
@@ -36,7 +43,13 @@ void NoteSettingsShown() {
 }
 
 bool TakeSettingsShownNote() {
-  const bool noted = settingsNoted;
-  settingsNoted = false;
-  return noted;
+  return Take(settingsNoted);
+}
+
+void NoteStillMenuShown() {
+  stillMenuNoted = true;
+}
+
+bool TakeStillMenuNote() {
+  return Take(stillMenuNoted);
 }

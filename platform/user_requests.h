@@ -28,3 +28,9 @@ bool TakeSoundVolumeNote(int* volume);
 // can offer its own settings beside it (the controls page); taken once.
 void NoteSettingsShown();
 bool TakeSettingsShownNote();
+
+// The frame being drawn is a menu over a world that stands still (the pause
+// menu, the title menu): nothing in it moves but the highlight's pulse, so a
+// desktop may show it at a lower rate; taken once.
+void NoteStillMenuShown();
+bool TakeStillMenuNote();

@@ -126,6 +126,9 @@ int CMenu::Run(int mode) {
     DrawSettings(top);
     NoteSettingsShown();
   }
+  // The pause and title menus stand over a paused world, so only the pulse
+  // moves; behind the game-over menu the monsters go on.
+  if (mode != kGameOver) NoteStillMenuShown();
   const uint16_t highlight = Grey(pulse);
   for (int i = 0; i < count; ++i) {
     DrawTextCentredBold(items[i], 160, top + 16 * i, i == selected ? highlight : kWhite, buffer,

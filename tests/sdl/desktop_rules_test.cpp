@@ -32,6 +32,14 @@ TEST(DesktopClock, EveryWaitOfAMillisecondOrMoreSleeps) {
   for (const auto& c : cases) EXPECT_EQ(desktop::SleepUnits(c[0]), c[1]) << c[0] << " units left";
 }
 
+TEST(DesktopClock, AWaitNothingShownDependsOnSleepsToItsEndInFramePeriodPieces) {
+  // Units left -> units slept: no spin at the end, and up to 13 ms at once.
+  const uint32_t cases[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {52, 52}, {130, 130}, {500, 130}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(desktop::SleepUnits(c[0], false), c[1]) << c[0] << " units left";
+  }
+}
+
 TEST(SilentOutput, TakesAudioAtTheRateACardPlaysIt) {
   desktop::SilentOutput silent;
   uint32_t now = 0xFFFFFF00u;  // the counter wraps in the middle

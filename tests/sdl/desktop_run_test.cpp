@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,79 @@ TEST(DesktopGame, TapsShorterThanAPollCountInThePauseMenu) {
   EXPECT_EQ(run.run.status, 0) << run.run.errors;
   EXPECT_EQ(Values(run, "paused"), Words{"true"});  // ended before frame 140
   EXPECT_TRUE(std::filesystem::exists(dir.File("zentravok.cfg")));
+}
+
+// The presents logged by ZV_PRESENT_LOG: when, in ms, and the shown frame's
+// number (the event script's frame numbers).
+struct Present {
+  double ms;
+  long frame;
+};
+
+std::vector<Present> ReadPresents(const std::string& path) {
+  std::vector<Present> presents;
+  std::istringstream lines(ReadWholeFile(path));
+  unsigned long long micros = 0;
+  long frame = 0;
+  while (lines >> micros >> frame) presents.push_back({micros / 1000.0, frame});
+  return presents;
+}
+
+// The spacing, in ms, of the presents of frames first..last.
+std::vector<double> Spacings(const std::vector<Present>& presents, long first, long last) {
+  std::vector<double> spacings;
+  const Present* previous = nullptr;
+  for (const Present& present : presents) {
+    if (present.frame < first || present.frame > last) continue;
+    if (previous != nullptr) spacings.push_back(present.ms - previous->ms);
+    previous = &present;
+  }
+  return spacings;
+}
+
+TEST(DesktopGame, APauseMenuLeftAloneIsPresentedTenTimesASecondAndPlayAtEveryRefresh) {
+  TempDir dir;
+  CopyLevels(dir);
+  // Frames come every 13 ms: the menu is left alone from frame 150 (a
+  // quarter second after Escape) to 419 and from 460 to 599, about 3.5 and
+  // 1.8 s; play resumes at 600. (A frame at which a key comes may be
+  // presented at once: the key is read while that frame waits.)
+  setenv("ZV_PRESENT_LOG", dir.File("presents").c_str(), 1);
+  const DesktopRun run = RunDesktop("game", dir,
+                                    "40 tap Return        # the title menu\n"
+                                    "50 tap Return        # NEW GAME\n"
+                                    "120 tap Escape       # the pause menu\n"
+                                    "130 state state.json\n"
+                                    "420 tap Down         # NEW GAME highlighted\n"
+                                    "600 tap Escape       # RESUME GAME\n"
+                                    "610 state state.json\n",
+                                    800);
+  unsetenv("ZV_PRESENT_LOG");
+  ASSERT_EQ(run.run.status, 0) << run.run.errors;
+  EXPECT_EQ(Values(run, "paused"), (Words{"true", "false"}));
+  const std::vector<Present> presents = ReadPresents(dir.File("presents"));
+  ASSERT_FALSE(presents.empty());
+
+  // Left alone, the menu is presented a tenth of a second apart or more (a
+  // loaded machine may only make it later), and still often enough that its
+  // highlight is seen to pulse.
+  for (const auto& still : {std::pair<long, long>{150, 419}, {460, 599}}) {
+    const std::vector<double> spacings = Spacings(presents, still.first, still.second);
+    const double seconds = (still.second - still.first) * 0.013;
+    EXPECT_GE(spacings.size(), static_cast<size_t>(seconds * 10 / 2))
+        << "frames " << still.first << ".." << still.second;
+    if (spacings.empty()) continue;
+    EXPECT_GE(*std::min_element(spacings.begin(), spacings.end()), 99.9)
+        << "frames " << still.first << ".." << still.second;
+  }
+  // What the user does in the menu shows at the next refresh: the frames
+  // after the tap are presented at the display's rate again.
+  const std::vector<double> acting = Spacings(presents, 421, 440);
+  EXPECT_GE(acting.size(), 4u);
+  EXPECT_LT(*std::min_element(acting.begin(), acting.end()), 40.0);
+  // In play again every refresh shows the newest frame: about 60 a second,
+  // against 10 a second or fewer with the menu left alone.
+  EXPECT_GE(Spacings(presents, 620, 780).size(), 60u);
 }
 
 TEST(DesktopGame, OnePressOfAVolumeButtonIsAStepOneHears) {

@@ -81,6 +81,14 @@ for _ in $(seq 10); do
   sleep 1
 done
 until_state '"paused": true' 5
+# Left alone, the pause menu is presented ten times a second, not at every
+# refresh, and still presented: its highlight pulses.
+sleep 0.5
+before=$(wc -l < "$tmp/presents")
+sleep 2
+shown=$(($(wc -l < "$tmp/presents") - before))
+[ "$shown" -le 22 ] && [ "$shown" -ge 4 ] ||
+  fail "$shown frames presented in 2 s in the pause menu (10 a second wanted)"
 for _ in $(seq 10); do
   full_screen && break
   key F11

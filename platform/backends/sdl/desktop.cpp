@@ -54,17 +54,35 @@ bool vsync = true;
 bool vsyncRefused = false;  // asked to by --no-vsync
 Uint64 refreshPeriod = 0;   // in performance counter units
 Uint64 lastPresent = 0;
-bool framePending = false;  // a finished frame not yet presented
-uint32_t pendingPixels[kScreenPixels];
-// The last frame presented as the program drew it, overlays included: the
-// same picture again is not presented again.
-uint16_t presentedFrame[kScreenPixels];
-bool presentedValid = false;
+bool framePending = false;  // newestFrame is not yet presented
+// The newest frame handed to the window as the program drew it, overlays
+// included: the same picture again is not presented again. It is converted
+// for the window only when presented, so frames replaced while they wait
+// cost nothing more.
+uint16_t newestFrame[kScreenPixels];
+bool newestValid = false;
+uint32_t texturePixels[kScreenPixels];
+long newestFrameNumber = 0;  // its count of shown frames, for the present log
+
+// A still menu (the pause and title menus, platform/user_requests.h) changes
+// only by its highlight's pulse; presenting each of those changes costs a
+// renderer that draws on the CPU (Mesa's llvmpipe, SDL's software renderer)
+// 12 to 17 % of a core for a picture that stands still. It is presented
+// kStillMenuRate times a second instead: about 8 steps of the pulse's 0.78 s
+// round, so it still breathes, and about 5 % of a core under Xvfb (15 a
+// second took 7.5 %, with coarser steps 8 a second 4.7 %). For a while
+// after a key, button or mouse event it is presented at every refresh, so
+// what the user does in the menu shows at once.
+constexpr Uint64 kStillMenuRate = 10;
+constexpr Uint64 kInputGraceMs = 250;
+bool stillMenu = false;  // the newest frame is a still menu's
+Uint64 lastInput = 0;
+bool inputSeen = false;
 int openedScale = 0;
 int chosenScale = 0;  // the scale the user gave the window; 0: none given
 
-// ZV_PRESENT_LOG=FILE is a benchmark aid: the time of every present, in
-// microseconds, one a line, to measure the spacing of shown frames.
+// ZV_PRESENT_LOG=FILE is a benchmark and test aid: one line for every
+// present, to measure the spacing of shown frames.
 std::FILE* presentLog = nullptr;
 
 void OpenPresentLog() {
@@ -74,11 +92,46 @@ void OpenPresentLog() {
   if (presentLog != nullptr) std::setvbuf(presentLog, nullptr, _IOLBF, 0);
 }
 
+// Each line: the time in microseconds and the count of shown frames
+// (ZV_SMOKE_EVENTS' frame numbers) of the frame presented.
 void NotePresented(Uint64 counter) {
   if (presentLog == nullptr) return;
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 micros = counter / frequency * 1000000 + counter % frequency * 1000000 / frequency;
-  std::fprintf(presentLog, "%llu\n", static_cast<unsigned long long>(micros));
+  std::fprintf(presentLog, "%llu %ld\n", static_cast<unsigned long long>(micros),
+               newestFrameNumber);
+}
+
+// A still menu the user is not acting in.
+bool StillMenuIdle() {
+  if (!stillMenu) return false;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  return !inputSeen || SDL_GetPerformanceCounter() - lastInput >= frequency * kInputGraceMs / 1000;
+}
+
+// The least time between two presents, in performance counter units.
+Uint64 PresentSpacing() {
+  Uint64 spacing = vsync ? refreshPeriod - refreshPeriod / 8 : 0;
+  if (StillMenuIdle()) spacing = std::max(spacing, SDL_GetPerformanceFrequency() / kStillMenuRate);
+  return spacing;
+}
+
+// What the user does: the still menu's presents keep up with it for a while.
+void NoteUserInput(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      lastInput = SDL_GetPerformanceCounter();
+      inputSeen = true;
+      break;
+    default:
+      break;
+  }
 }
 
 bool Fail(const char* what) {
@@ -136,6 +189,14 @@ bool OpenWindow(const char* title, const DesktopSettings& settings) {
   if (settings.fullScreen) SDL_ShowCursor(PointerInUse() ? SDL_ENABLE : SDL_DISABLE);
   SetWindowIcon();
   MeasureRefresh();
+  // Where SDL's software renderer draws (SDL_RENDER_DRIVER=software, or no
+  // other at hand), X takes its picture through shared memory; SDL would
+  // otherwise hand it on through OpenGL, which without a GPU costs more than
+  // the drawing (paused: 8 % of a core against 3 % under Xvfb).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && SDL_strcasecmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) return Fail("cannot draw into the window");
   if (SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight) != 0 ||
@@ -283,26 +344,31 @@ bool Minimised() {
          (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
+bool PictureIdle() {
+  return Minimised() || StillMenuIdle();
+}
+
 void PresentIfDue() {
-  if (!framePending || renderer == nullptr) return;
-  if (vsync && SDL_GetPerformanceCounter() - lastPresent < refreshPeriod - refreshPeriod / 8) {
-    return;
-  }
-  if (SDL_UpdateTexture(texture, nullptr, pendingPixels, kScreenWidth * 4) != 0) return;
+  // A frame that waited while the window was minimised is not drawn for it.
+  if (!framePending || renderer == nullptr || Minimised()) return;
+  if (SDL_GetPerformanceCounter() - lastPresent < PresentSpacing()) return;
+  for (int i = 0; i < kScreenPixels; ++i) texturePixels[i] = Rgb565ToXrgb8888(newestFrame[i]);
+  if (SDL_UpdateTexture(texture, nullptr, texturePixels, kScreenWidth * 4) != 0) return;
   framePending = false;
   frameShown = true;
   RedrawWindow();
 }
 
 uint64_t MicrosecondsUntilPresentDue() {
-  if (!framePending || !vsync) return 0;
+  if (!framePending) return 0;
   const Uint64 since = SDL_GetPerformanceCounter() - lastPresent;
-  const Uint64 due = refreshPeriod - refreshPeriod / 8;
+  const Uint64 due = PresentSpacing();
   return since >= due ? 0 : (due - since) * 1000000 / SDL_GetPerformanceFrequency();
 }
 
 void ShowFrame(const uint16_t* frame) {
   NoteFrameShownToButtons();
+  stillMenu = TakeStillMenuNote();
   if (texture == nullptr) return;
   frame = PrepareEditorFrame(frame, window, baseTitle);
   frame = PrepareControlsFrame(frame, controlsOverlaid);
@@ -320,10 +386,10 @@ void ShowFrame(const uint16_t* frame) {
   // Nobody sees a minimised window: nothing is drawn for it. Nor is the
   // picture already on the screen drawn again.
   if (Minimised()) return;
-  if (presentedValid && std::memcmp(frame, presentedFrame, sizeof presentedFrame) == 0) return;
-  std::memcpy(presentedFrame, frame, sizeof presentedFrame);
-  presentedValid = true;
-  for (int i = 0; i < kScreenPixels; ++i) pendingPixels[i] = Rgb565ToXrgb8888(frame[i]);
+  if (newestValid && std::memcmp(frame, newestFrame, sizeof newestFrame) == 0) return;
+  std::memcpy(newestFrame, frame, sizeof newestFrame);
+  newestValid = true;
+  newestFrameNumber = framesShown + 1;  // counted once this call returns
   framePending = true;
   PresentIfDue();
 }
@@ -350,6 +416,7 @@ void ToggleFullScreen() {
 void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    NoteUserInput(event);
     if (HandleEditorEvent(event)) continue;
     if (HandleControlsEvent(event)) continue;
     switch (event.type) {

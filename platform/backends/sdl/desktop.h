@@ -31,11 +31,15 @@ void RefuseVsync();
 // Shows a 320 x 240 RGB565 frame at the display's next refresh (at once
 // without vsync), and again when the window is uncovered or resized.
 void ShowFrame(const uint16_t* frame);
-// Presents the newest frame not yet shown when the display's refresh is due.
+// Presents the newest frame not yet shown when the display's refresh is due
+// (a still menu left alone: when its lower rate's next present is due).
 void PresentIfDue();
-// Microseconds until a frame waiting for the refresh is due; 0 when none waits.
+// Microseconds until a frame waiting for its present is due; 0 when none waits.
 uint64_t MicrosecondsUntilPresentDue();
 bool Minimised();
+// Nothing the window shows depends on the moment the next frame comes: it is
+// minimised, or shows a still menu at its own lower rate.
+bool PictureIdle();
 void RedrawWindow();
 void ToggleFullScreen();
 

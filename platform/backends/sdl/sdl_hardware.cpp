@@ -66,7 +66,7 @@ uint32_t WaitTicks(uint32_t units) {
   while ((reached = TicksElapsed(start)) < units) {
     // A finished frame waiting for the display's refresh is shown from here.
     desktop::PresentIfDue();
-    const uint32_t sleep = desktop::SleepUnits(units - reached);
+    const uint32_t sleep = desktop::SleepUnits(units - reached, !desktop::PictureIdle());
     if (sleep > 0) {
       desktop::PumpEvents();
       auto rest = std::chrono::microseconds(sleep * 100);
