@@ -22,6 +22,8 @@ const std::string kGame = std::string(ZV_BINARY_DIR) + "/game-headless";
 const std::string kVerifier = std::string(ZV_BINARY_DIR) + "/zv-replay";
 const std::string kLevelsTool = std::string(ZV_BINARY_DIR) + "/zv-levels";
 const std::string kFixtures = std::string(ZV_SOURCE_DIR) + "/tests/replays/scores";
+// A high-score game played in the desktop window (tools/record-desktop-replay).
+const std::string kWindowGame = std::string(ZV_SOURCE_DIR) + "/tests/replays/desktop";
 
 // A narrow cell by the start with rocketeers, grenadeers, eyes and soldiers:
 // the ship scores a few kills and soon loses its three lives.
@@ -214,8 +216,8 @@ TEST_F(RecordsRunTest, GamesLeftByNewGameAndByQuitAreRecordedAndProven) {
     WriteMaps(here.File("maps.dat"), 2);
     WriteFile(here.File("play.txt"),
               std::string("10\n2 START\n2\n2 START\n2\n150 A RIGHT\n100 A\n") + c.ending);
-    const ProgramRun run = RunProgram(
-        kGame, {"--dir", here.Path(), "--input", here.File("play.txt"), "--seed", "4"});
+    const ProgramRun run =
+        RunProgram(kGame, {"--dir", here.Path(), "--input", here.File("play.txt"), "--seed", "4"});
     ASSERT_EQ(run.status, 0) << c.what << run.errors;
     const std::string last = here.File("zentravok-replays/last.zvr");
     ::Replay replay;
@@ -242,6 +244,23 @@ TEST(RecordedHighScores, TheRecordedHighScoreGamesAreProven) {
   const ProgramRun verified = RunProgram(kVerifier, arguments);
   EXPECT_EQ(verified.status, 0) << verified.errors;
   EXPECT_EQ(verified.errors, "");
+}
+
+TEST(RecordedHighScores, TheGamePlayedInTheDesktopWindowIsProvenWithItsScore) {
+  TempDir dir;
+  const ProgramRun packed =
+      RunProgram(kLevelsTool, {"pack", kWindowGame + "/levels", "-o", dir.File("maps.dat")});
+  ASSERT_EQ(packed.status, 0) << packed.errors;
+  const std::string file = kWindowGame + "/window-game.zvr";
+  ::Replay replay;
+  std::string error;
+  ASSERT_TRUE(ReadReplayFile(file.c_str(), &replay, &error)) << error;
+  EXPECT_EQ(replay.end, ReplayEnd::kGameOver);
+  EXPECT_GT(replay.score, 0);
+  const ProgramRun verified =
+      RunProgram(kVerifier, {"verify", "--levels", dir.File("maps.dat"), file});
+  // verify fails unless the game reaches the recorded score and level.
+  EXPECT_EQ(verified.status, 0) << verified.errors;
 }
 
 }  // namespace

@@ -145,6 +145,28 @@ TEST(DesktopGame, AGamePlayedInTheWindowIsRecordedAndProvenOnTheHeadlessConsole)
   EXPECT_EQ(verified.status, 0) << verified.errors;
 }
 
+TEST(DesktopGame, AScoringGameInTheWindowIsRecordedWithItsScoreAndProven) {
+  // The events tools/record-desktop-replay plays for the fixture the other
+  // builds prove, on its levels (a cell full of monsters), the window closed
+  // while the ship is still firing or dying.
+  const std::string fixture = std::string(ZV_SOURCE_DIR) + "/tests/replays/desktop";
+  TempDir dir;
+  const ProgramRun packed =
+      RunProgram(kBuild + "/zv-levels", {"pack", fixture + "/levels", "-o", dir.File("maps.dat")});
+  ASSERT_EQ(packed.status, 0) << packed.errors;
+  const DesktopRun run = RunDesktop(
+      "game", dir, ReadWholeFile(fixture + "/events.txt") + "790 state state.json\n", 800);
+  ASSERT_EQ(run.run.status, 0) << run.run.errors;
+  ASSERT_EQ(run.states.size(), 1u);
+  const std::string score = StateValue(StateAfter(run.states[0], "player"), "score");
+  EXPECT_GT(std::atoi(score.c_str()), 0) << run.states[0];
+  const std::string replay = dir.File("zentravok-replays/last.zvr");
+  const ProgramRun proven =
+      RunProgram(kBuild + "/game-headless", {"--dir", dir.Path(), "--replay", replay});
+  // It exits 1 unless the game reaches the score and level recorded.
+  EXPECT_EQ(proven.status, 0) << proven.errors;
+}
+
 TEST(DesktopGame, WithoutASoundDeviceItPlaysSilentAfterOneLine) {
   TempDir dir;
   CopyLevels(dir);
